@@ -1,0 +1,71 @@
+#include "application.h"
+
+#include "about.h"
+#include "lyric2.h"
+#include "lyricpad.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+TLSheet *LSheet = nullptr;
+TRegSheet *RegSheet = nullptr;
+TAboutBox *AboutBox = nullptr;
+
+namespace {
+QString g_helpFile;
+}
+
+namespace Application {
+
+void initialise()
+{
+    // The windows are drawn in these fonts; Liberation has the same metrics.
+    QFont::insertSubstitution("System", "Liberation Sans");
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+    QFont::insertSubstitution("MS Serif", "Liberation Serif");
+    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    // Only the main window ends the program, also while the sheet is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void setTitle(const QString &title)
+{
+    QCoreApplication::setApplicationName(title);
+}
+
+QString title()
+{
+    return QCoreApplication::applicationName();
+}
+
+void setHelpFile(const QString &name)
+{
+    g_helpFile = name;
+}
+
+QString helpFile()
+{
+    return g_helpFile;
+}
+
+void createWindows()
+{
+    LSheet = new TLSheet;
+    RegSheet = new TRegSheet;
+    AboutBox = new TAboutBox;
+}
+
+void destroyWindows()
+{
+    delete AboutBox;
+    delete RegSheet;
+    delete LSheet;
+    AboutBox = nullptr;
+    RegSheet = nullptr;
+    LSheet = nullptr;
+}
+
+} // namespace Application

@@ -1,0 +1,28 @@
+#pragma once
+// The application object's part that is ours: its title, its help file name
+// and the three windows, created once at start-up in this order.
+#include <QString>
+
+class TLSheet;
+class TRegSheet;
+class TAboutBox;
+
+extern TLSheet *LSheet;
+extern TRegSheet *RegSheet;
+extern TAboutBox *AboutBox;
+
+namespace Application {
+
+// Fonts, style and quitting rules that every window relies on.
+void initialise();
+
+void setTitle(const QString &title);
+QString title();
+void setHelpFile(const QString &name);
+QString helpFile();
+
+// LSheet (the main window), then RegSheet, then AboutBox; all hidden.
+void createWindows();
+void destroyWindows();
+
+} // namespace Application

@@ -1,0 +1,29 @@
+#pragma once
+// Byte rules for texts: the 255-byte limit and turning stored bytes into
+// something a person can read.
+#include <string>
+#include <string_view>
+
+namespace Text {
+
+inline constexpr std::size_t MaxLength = 255;
+
+// The first `limit` bytes, whatever they are (stored texts are bytes).
+std::string cutBytes(std::string_view bytes, std::size_t limit = MaxLength);
+
+// The longest prefix of at most `limit` bytes that does not split a UTF-8
+// sequence: for text that a person typed.
+std::string cutUtf8(std::string_view utf8, std::size_t limit = MaxLength);
+
+// True when the bytes are valid UTF-8; an incomplete sequence at the very end
+// counts as valid when allowCutTail is set.
+bool isValidUtf8(std::string_view bytes, bool allowCutTail = false);
+
+// Bytes shown to a person, as UTF-8: valid UTF-8 as it is (an incomplete last
+// sequence dropped), anything else read as Windows-1252.
+std::string toDisplay(std::string_view bytes);
+
+// Windows-1252 to UTF-8, for every byte (the five unassigned ones map to C1).
+std::string fromWindows1252(std::string_view bytes);
+
+} // namespace Text

@@ -1,0 +1,16 @@
+#include "handler.h"
+
+#include "core/error.h"
+#include "messagebox.h"
+#include "qtext.h"
+
+void runHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const VersidraError &e) {
+        MessageBox::showError(fromBytes(e.what()));
+    } catch (const std::bad_alloc &) {
+        MessageBox::showError("Out of memory");
+    }
+}

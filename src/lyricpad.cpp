@@ -1,0 +1,242 @@
+#include "lyricpad.h"
+
+#include "about.h"
+#include "activationwatch.h"
+#include "application.h"
+#include "glyphs.h"
+#include "handler.h"
+#include "helpviewer.h"
+#include "keyrouting.h"
+#include "lyric2.h"
+#include "lyricpadedit.h"
+#include "qtext.h"
+#include "scrollbox.h"
+#include "speedspinbox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/catalogue.h"
+
+namespace {
+
+const char *const kGreeting =
+    "\n"
+    " Welcome to Versidra, the lyric prompter.\n"
+    " Pick a title, press Show, and let the lyric\n"
+    " roll up the screen at the pace you choose.\n"
+    "\n"
+    " Sing well,\n"
+    " the Versidra team";
+
+template <class W>
+W *place(W *w, const char *name, const QString &accessible, int left, int top, int width, int height)
+{
+    w->setObjectName(name);
+    w->setAccessibleName(accessible);
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top, int width, int height)
+{
+    auto *l = place(new QLabel(parent), name, caption, left, top, width, height);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(caption);
+    return l;
+}
+
+QPushButton *glyphButton(QWidget *parent, const char *name, const QString &caption, const QString &glyph,
+                         const QString &accessible, int left, int top)
+{
+    auto *b = place(new QPushButton(caption, parent), name, accessible, left, top, 73, 25);
+    b->setIcon(glyphIcon(glyph));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &glyph, const QString &accessible, int left)
+{
+    auto *b = place(new QToolButton(parent), name, accessible, left, 256, 25, 25);
+    b->setIcon(glyphIcon(glyph));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setEnabled(false);
+    return b;
+}
+
+} // namespace
+
+TLSheet::TLSheet()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName("LSheet");
+    setWindowTitle("Versidra");
+    setAccessibleName("Versidra");
+    setWindowIcon(programIcon());
+    QFont font("System");
+    font.setPixelSize(13);
+    setFont(font);
+    buildControls();
+    buildMenu();
+    Help = new HelpViewer(this);
+    bindEvents();
+    move(229, 96);
+    FormResize();
+    FormCreate();
+}
+
+void TLSheet::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName("Client");
+    setCentralWidget(client);
+
+    Label1 = label(client, "Label1", "Title", 8, 12, 28, 16);
+    Label2 = label(client, "Label2", "File", 8, 40, 24, 16);
+    Judul = place(new QComboBox(client), "Judul", "Title", 48, 8, 257, 24);
+    BitBtn1 = glyphButton(client, "BitBtn1", "&Reg.", "reg", "Registration sheet", 312, 8);
+    BitBtn2 = glyphButton(client, "BitBtn2", "&Show", "show", "Show lyric", 8, 256);
+    Cabut = glyphButton(client, "Cabut", "&Exit", "exit", "Exit", 312, 256);
+    SavePad = glyphButton(client, "SavePad", "Lyric", "savepad", "Save lyric", 80, 256);
+    SavePad->setEnabled(false);
+
+    ScrollBox1 = place(new ScrollBox(client), "ScrollBox1", "Lyric view", 8, 64, 377, 185);
+    LyricPad = new LyricPadEdit(nullptr);
+    LyricPad->setObjectName("LyricPad");
+    LyricPad->setAccessibleName("Lyric pad");
+    LyricPad->setText(kGreeting);
+    LyricPad->resize(375, 183); // before it goes into the box, which keeps this size
+    ScrollBox1->setWidget(LyricPad);
+
+    Speed = place(new SpeedSpinBox(client), "Speed", "Roll speed", 168, 256, 33, 26);
+    Speed->setRange(1, 9);
+    Speed->setValue(2);
+    Gulung = speedButton(client, "Gulung", "roll", "Roll", 208);
+    PauseButton = speedButton(client, "PauseButton", "pause", "Pause", 232);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(50);
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    setTabOrder(Judul, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, Cabut);
+    setTabOrder(Cabut, SavePad);
+    setTabOrder(SavePad, LyricPad);
+    setTabOrder(LyricPad, Speed);
+    Judul->setFocus();
+}
+
+void TLSheet::buildMenu()
+{
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        return a;
+    };
+    QMenu *file = menuBar()->addMenu("&File");
+    file->setObjectName("File1");
+    New1 = item(file, "New1", "&New");
+    Load1 = item(file, "Load1", "&Load", QKeySequence("Ctrl+O"));
+    Save1 = item(file, "Save1", "&Save", QKeySequence("Ctrl+S"));
+    SaveAs1 = item(file, "SaveAs1", "Save &As", QKeySequence("Ctrl+A"));
+    file->addSeparator()->setObjectName("N1");
+    Exit1 = item(file, "Exit1", "&Exit");
+    QMenu *edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("Edit1");
+    Copy1 = item(edit, "Copy1", "&Copy", QKeySequence("Ctrl+C"));
+    Cut1 = item(edit, "Cut1", "Cu&t", QKeySequence("Ctrl+X"));
+    Paste1 = item(edit, "Paste1", "&Paste", QKeySequence("Ctrl+V"));
+    QMenu *help = menuBar()->addMenu("&Help");
+    help->setObjectName("Help1");
+    HowTo1 = item(help, "HowTo1", "&How To");
+    About1 = item(help, "About1", "About");
+
+    QList<QKeySequence> keys;
+    for (QAction *a : {Load1, Save1, SaveAs1, Copy1, Cut1, Paste1})
+        keys << a->shortcut();
+    new KeyRouting(keys, this);
+}
+
+void TLSheet::bindEvents()
+{
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this,
+            [this] { runHandler([this] { FormActivate(); }); });
+    bindHandler(BitBtn1, &QPushButton::clicked, this, &TLSheet::RegisterClick);
+    bindHandler(HowTo1, &QAction::triggered, this, &TLSheet::HowTo1Click);
+    bindHandler(About1, &QAction::triggered, this, &TLSheet::About1Click);
+}
+
+void TLSheet::FormCreate()
+{
+    TitleChosen = false;
+    Saved = true;
+}
+
+void TLSheet::FormActivate()
+{
+    Judul->clear();
+    for (const std::string &title : RegSheet->store().Titles())
+        Judul->addItem(fromBytes(title));
+    Judul->setCurrentIndex(-1); // a fresh copy shows no title
+}
+
+void TLSheet::FormResize()
+{
+    // The frame is the window manager's; the outer size stays 403 x 330 whatever it draws.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client(OuterWidth - frame.width(), OuterHeight - frame.height());
+    if (minimumSize() != client || maximumSize() != client)
+        setFixedSize(client);
+}
+
+void TLSheet::RegisterClick()
+{
+    RegSheet->show();
+    RegSheet->raise();
+    RegSheet->activateWindow();
+}
+
+void TLSheet::HowTo1Click()
+{
+    Application::setHelpFile("versidra.hlp");
+    Help->showContents(Application::helpFile());
+}
+
+void TLSheet::About1Click()
+{
+    AboutBox->exec();
+}
+
+void TLSheet::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TLSheet::moveEvent(QMoveEvent *event)
+{
+    // The frame's size is known only once the window manager has drawn it.
+    QMainWindow::moveEvent(event);
+    FormResize();
+}
+
+void TLSheet::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window by any road ends the program at once.
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The main window: title box, lyric pad in its scroll box, the viewer's
+// buttons, the roll speed and the main menu.
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+class ActivationWatch;
+class HelpViewer;
+class LyricPadEdit;
+class SpeedSpinBox;
+
+class TLSheet : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int OuterWidth = 403;
+    static constexpr int OuterHeight = 330;
+
+    TLSheet();
+
+    QLabel *Label1, *Label2;
+    QComboBox *Judul;
+    QPushButton *BitBtn1, *BitBtn2, *Cabut, *SavePad;
+    QScrollArea *ScrollBox1;
+    LyricPadEdit *LyricPad;
+    SpeedSpinBox *Speed;
+    QToolButton *Gulung, *PauseButton;
+    QTimer *Timer1;
+    QAction *New1, *Load1, *Save1, *SaveAs1, *Exit1, *Copy1, *Cut1, *Paste1, *HowTo1, *About1;
+    HelpViewer *Help;
+
+    std::uint8_t TitleIndex = 0;
+    bool Scrolling = false;
+    bool TitleChosen = false;
+
+    void FormCreate();
+    void FormActivate();
+    void FormResize();
+    void RegisterClick();
+    void HowTo1Click();
+    void About1Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void bindEvents();
+};

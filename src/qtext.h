@@ -1,0 +1,10 @@
+#pragma once
+// Crossing between the core's byte texts and Qt's strings.
+#include <QString>
+
+#include <string>
+
+// Bytes for a person to read: UTF-8 when valid, else Windows-1252.
+QString fromBytes(const std::string &bytes);
+// Text a person typed, as UTF-8 cut at 255 bytes on a character boundary.
+std::string typedText(const QString &text);

@@ -1,0 +1,10 @@
+#pragma once
+// The lyric pad's scroll box: a one-pixel frame and 16-pixel bars, so a
+// 377 x 185 box has a 375 x 183 view, or 359 x 167 with both bars; the
+// arrows move the view by 2 pixels.
+#include <QScrollArea>
+
+class ScrollBox : public QScrollArea {
+public:
+    explicit ScrollBox(QWidget *parent);
+};

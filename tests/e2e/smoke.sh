@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The built program in a real X server: its main window, help and closing.
+program=$1
+. "$(dirname "$0")/xsession.sh"
+xs_start
+
+"$program" &
+pid=$!
+XS_PIDS+=($pid)
+main=$(xs_window Versidra) || fail "no window titled Versidra"
+sleep 0.3
+read -r left top width height < <(xs_frame "$main")
+[ "$width x $height" = "403 x 330" ] || fail "outer size is $width x $height, not 403 x 330"
+[ "$left,$top" = "229,96" ] || fail "window is at $left,$top, not 229,96"
+xs_visible "Lyric Registration Sheet" && fail "the registration sheet is shown at start"
+xs_visible "About it" && fail "the about box is shown at start"
+
+# Help > How To opens the help window at its contents page.
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+h
+sleep 0.3
+xdotool key h
+help=$(xs_window "Versidra Help: Contents") || fail "How To did not open the contents page"
+
+# Alt+F4 on the main window ends the program at once, with exit code 0.
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+code=$(xs_wait_exit "$pid" 10) || fail "the program did not end after Alt+F4"
+[ "$code" = 0 ] || fail "exit code $code"
+echo "PASS: main window, help and Alt+F4"

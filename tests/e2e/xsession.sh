@@ -1,0 +1,67 @@
+# Sourced by the end-to-end tests: a private X server with a window manager,
+# and small helpers over xdotool. Everything started here ends with the test.
+set -u
+
+XS_PIDS=()
+xs_cleanup() {
+    for pid in "${XS_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap xs_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+xs_start() {
+    local fd_file
+    fd_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    XS_PIDS+=($!)
+    for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+    [ -s "$fd_file" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    rm -f "$fd_file"
+    openbox --sm-disable >/dev/null 2>&1 &
+    XS_PIDS+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    export QT_QPA_PLATFORM=xcb
+    unset QT_SCALE_FACTOR
+}
+
+# The id of the visible window whose title is exactly $1, waiting up to 10 s.
+xs_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+xs_visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# Outer frame of a client window as "left top width height", as the window manager draws it.
+xs_frame() {
+    local id=$1 x y w h l r t b info
+    # xwininfo, not xdotool: xdotool counts the frame offset twice for reparented windows.
+    info=$(xwininfo -id "$id")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Waits up to $2 seconds for process $1 to end; prints its exit code.
+xs_wait_exit() {
+    local pid=$1 limit=$2
+    for _ in $(seq $((limit * 20))); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo $?; return 0; }
+        sleep 0.05
+    done
+    return 1
+}

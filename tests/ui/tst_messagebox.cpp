@@ -1,0 +1,154 @@
+#include "uitest.h"
+
+#include "core/error.h"
+#include "handler.h"
+#include "messagebox.h"
+#include "messageboxdialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+using Result = MessageBox::Result;
+using Kind = MessageBox::Kind;
+using Buttons = MessageBox::Buttons;
+Q_DECLARE_METATYPE(MessageBox::Result)
+Q_DECLARE_METATYPE(MessageBox::Buttons)
+Q_DECLARE_METATYPE(MessageBox::Kind)
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { UiTest::initialiseOnce(); }
+
+    void results_data()
+    {
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<Result>("expected");
+        QTest::newRow("yes/no: Yes") << Buttons::YesNo << "click Yes" << Result::Yes;
+        QTest::newRow("yes/no: No") << Buttons::YesNo << "click No" << Result::No;
+        QTest::newRow("yes/no: Enter presses the first") << Buttons::YesNo << "Return" << Result::Yes;
+        QTest::newRow("yes/no: Esc is No") << Buttons::YesNo << "Escape" << Result::No;
+        QTest::newRow("yes/no: Alt+N") << Buttons::YesNo << "Alt+N" << Result::No;
+        QTest::newRow("yes/no: closed is Cancel") << Buttons::YesNo << "close" << Result::Cancel;
+        QTest::newRow("ok: OK") << Buttons::Ok << "click OK" << Result::Ok;
+        QTest::newRow("ok: Esc is OK") << Buttons::Ok << "Escape" << Result::Ok;
+        QTest::newRow("ok: closed is Cancel") << Buttons::Ok << "close" << Result::Cancel;
+    }
+    void results()
+    {
+        QFETCH(Buttons, buttons);
+        QFETCH(QString, action);
+        QFETCH(Result, expected);
+        UiTest::whenModal<QDialog>([action](QDialog *box) {
+            if (action.startsWith("click "))
+                box->findChild<QPushButton *>(action.mid(6))->click();
+            else if (action == "close")
+                box->close();
+            else if (action == "Alt+N")
+                QTest::keyClick(box->focusWidget(), Qt::Key_N, Qt::AltModifier);
+            else
+                QTest::keyClick(box->focusWidget(), action == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QCOMPARE(MessageBox::show(Kind::Confirmation, "Are you so sure?", buttons), expected);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("warning") << Kind::Warning << Buttons::YesNo << "Warning";
+        QTest::newRow("error") << Kind::Error << Buttons::Ok << "Error";
+        QTest::newRow("information") << Kind::Information << Buttons::Ok << "Information";
+        QTest::newRow("confirmation") << Kind::Confirmation << Buttons::YesNo << "Confirm";
+    }
+    void layout()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(Buttons, buttons);
+        QFETCH(QString, caption);
+        // Markup in the text is shown as it stands, and a long text wraps at half the screen.
+        const QString text = "<b>not bold</b> " + QString("word ").repeated(200);
+        MessageBoxDialog box(MessageBox::caption(kind), kind, text, buttons);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.windowTitle(), caption);
+        QVERIFY(box.isModal());
+        auto *label = box.findChild<QLabel *>("Text");
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), text);
+        QVERIFY(label->width() <= box.screen()->geometry().width() / 2);
+        QVERIFY(label->height() > 3 * label->fontMetrics().height());
+        QCOMPARE(label->font().pixelSize(), 11);
+        QVERIFY(label->font().bold());
+
+        const QList<QPushButton *> row = box.findChildren<QPushButton *>();
+        QCOMPARE(row.size(), buttons == Buttons::YesNo ? 2 : 1);
+        QCOMPARE(row.first()->text(), buttons == Buttons::YesNo ? "&Yes" : "&OK");
+        QCOMPARE(QApplication::focusWidget(), row.first());
+        for (QPushButton *b : row)
+            QCOMPARE(b->size(), QSize(77, 27));
+        if (row.size() == 2) {
+            QCOMPARE(row[1]->text(), "&No");
+            QCOMPARE(row[1]->x() - row[0]->geometry().right() - 1, 8);
+        }
+        const int middle = (row.first()->geometry().left() + row.last()->geometry().right()) / 2;
+        QVERIFY(qAbs(middle - box.width() / 2) <= 1);
+    }
+
+    void seamAnswersAndRecords()
+    {
+        MessageBox::answerNext(Result::No);
+        QCOMPARE(MessageBox::show(Kind::Warning, "Save your lyric database?", Buttons::YesNo), Result::No);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, "Warning");
+        QCOMPARE(shown[0].text, "Save your lyric database?");
+        QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    void defaultErrorBox()
+    {
+        UiTest::whenModal<QDialog>([](QDialog *box) {
+            QCOMPARE(box->windowTitle(), "Versidra");
+            QCOMPARE(box->findChild<QLabel *>("Text")->text(), "Stream write error.");
+            QCOMPARE(box->findChildren<QPushButton *>().size(), 1);
+            QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+            box->findChild<QPushButton *>("OK")->click();
+        });
+        MessageBox::showError("Stream write error");
+    }
+
+    void errorBoxCaptionIsTheTitleCutAt63()
+    {
+        const QString old = Application::title();
+        Application::setTitle(QString(70, 'T'));
+        MessageBox::answerNext(Result::Ok);
+        MessageBox::showError("x");
+        Application::setTitle(old);
+        QCOMPARE(MessageBox::takeShown().value(0).caption, QString(63, 'T'));
+    }
+
+    void handlerEndsAtTheFailingStep()
+    {
+        QStringList steps;
+        MessageBox::answerNext(Result::Ok);
+        runHandler([&] {
+            steps << "one";
+            throw VersidraError("Unable to insert a line");
+            steps << "two";
+        });
+        QCOMPARE(steps, QStringList{"one"});
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, "Versidra");
+        QCOMPARE(shown[0].text, "Unable to insert a line.");
+        QCOMPARE(shown[0].kind, Kind::Error);
+        QCOMPARE(shown[0].buttons, Buttons::Ok);
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"
