@@ -1,0 +1,19 @@
+// Versidra's own start-up steps, as the program runs them, with the watch added.
+#include "firstpaint.h"
+
+#include "application.h"
+#include "lyricpad.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    FirstPaint::Watch watch;
+    Application::initialise();
+    Application::setTitle("Versidra");
+    Application::setHelpFile("versidra.hlp");
+    Application::createWindows();
+    LSheet->show();
+    app.exec();
+    Application::destroyWindows();
+    return 0;
+}
