@@ -1,17 +1,69 @@
 #pragma once
 // The registration sheet: the window that builds the catalogue, and the
-// owner of the catalogue store.
+// owner of the catalogue store. Every change of the store goes through the
+// sheet, so that its title box always lists exactly the store's titles.
 #include <QWidget>
 
+#include <functional>
+
 #include "core/catalogue.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DriveBox;
+class FileList;
+class FolderList;
 
 class TRegSheet : public QWidget {
     Q_OBJECT
 public:
     TRegSheet();
 
-    Catalogue &store() { return m_store; }
+    const Catalogue &store() const { return m_store; }
+
+    // The store's operations, kept in step with the title box.
+    void ResetCatalogue();
+    void AppendRecord(const std::string &title, const std::string &fileName);
+
+    // New empties the file box.
+    void clearFileBox();
+
+    QLabel *Label1, *Label2, *Label3;
+    QComboBox *Judul;
+    QLineEdit *FileLagu;
+    FileList *FileListBox1;
+    QPushButton *Next, *Del, *Undel, *Change, *Finish;
+    DriveBox *DriveComboBox1;
+    FolderList *DirectoryListBox1;
+
+    void FormActivate();
+    void JudulClick();
+    void FileListBox1Click();
+    void NextClick();
+    void DelClick();
+    void UndelClick();
+    void ChangeClick();
+    void FinishClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildControls();
+    void bindEvents();
+    void showCount();
+    // Box texts as bytes: a text the program put there and nobody changed
+    // gives back its own bytes; a typed one is UTF-8 cut at 255 bytes.
+    std::string titleText() const;
+    std::string fileText() const;
+    void setTitleText(const std::string &bytes);
+    void setFileText(const std::string &bytes);
+    void clearBoxes();
+    // Runs a change of the title list without disturbing the box's edit text.
+    void changeTitles(const std::function<void()> &change);
+
     Catalogue m_store;
+    std::string m_titleBytes, m_fileBytes;
 };

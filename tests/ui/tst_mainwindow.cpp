@@ -62,7 +62,7 @@ private slots:
         QVERIFY(!LSheet->TitleChosen);
         QCOMPARE(LSheet->TitleIndex, 0);
         QVERIFY(!LSheet->Scrolling);
-        RegSheet->store().AppendRecord("First song", "first.lyr");
+        RegSheet->AppendRecord("First song", "first.lyr");
         showMain();
         QVERIFY(!RegSheet->isVisible());
         QVERIFY(!AboutBox->isVisible());
@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, road);
         QFETCH(int, runs);
         showMain();
-        RegSheet->store().AppendRecord("New song", "new.lyr");
+        RegSheet->AppendRecord("New song", "new.lyr");
         activations = 0;
         if (road.startsWith("sheet")) {
             LSheet->BitBtn1->click();
@@ -325,7 +325,7 @@ private slots:
     void closingTheMainWindowQuitsAtOnce()
     {
         showMain();
-        RegSheet->store().AppendRecord("unsaved", "u");
+        RegSheet->AppendRecord("unsaved", "u");
         Saved = false;
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
         QTimer::singleShot(0, LSheet, [] { LSheet->close(); });

@@ -1,0 +1,146 @@
+#include "filebrowser.h"
+
+#include "core/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStorageInfo>
+#include <QStyle>
+
+namespace {
+
+constexpr int kItemHeight = 16;
+
+void plainFrame(QFrame *f)
+{
+    f->setFrameStyle(QFrame::Box | QFrame::Plain);
+    f->setLineWidth(1);
+}
+
+QListWidgetItem *addRow(QListWidget *list, const QString &text, const QIcon &icon = {})
+{
+    auto *item = new QListWidgetItem(icon, text, list);
+    item->setSizeHint(QSize(0, kItemHeight));
+    return item;
+}
+
+} // namespace
+
+DriveBox::DriveBox(QWidget *parent) : QComboBox(parent)
+{
+    QStringList roots;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            roots << volume.rootPath();
+    roots.removeDuplicates();
+    roots.sort();
+    roots.removeAll("/");
+    roots.prepend("/");
+    addItems(roots);
+    connect(this, &QComboBox::activated, this, [this](int index) { emit driveChosen(itemText(index)); });
+}
+
+void DriveBox::showDriveOf(const QString &folder)
+{
+    const int index = findText(QStorageInfo(folder).rootPath());
+    if (index >= 0)
+        setCurrentIndex(index);
+}
+
+FolderList::FolderList(QWidget *parent) : QListWidget(parent)
+{
+    plainFrame(this);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        // Opening the folder shown reads it anew.
+        const QString path = item->data(Qt::UserRole).toString();
+        setFolder(path);
+        emit folderChanged(path);
+    });
+}
+
+void FolderList::addEntry(const QString &path, const QString &name, int depth, bool open)
+{
+    const QIcon icon = style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+    QListWidgetItem *item = addRow(this, QString(depth * 2, ' ') + name, icon);
+    item->setData(Qt::UserRole, path);
+    if (path == m_folder)
+        setCurrentItem(item);
+}
+
+void FolderList::setFolder(const QString &folder)
+{
+    m_folder = QDir::cleanPath(QDir(folder).absolutePath());
+    clear();
+    // The path from the root down to the folder, each one open...
+    const QStringList parts = m_folder.split('/', Qt::SkipEmptyParts);
+    addEntry("/", "/", 0, true);
+    QString path;
+    for (int i = 0; i < parts.size(); ++i) {
+        path += "/" + parts[i];
+        addEntry(path, parts[i], i + 1, true);
+    }
+    // ...then the folders beneath it. One that cannot be read lists nothing.
+    const QString base = m_folder.endsWith('/') ? m_folder : m_folder + "/";
+    const QStringList children = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &child : children)
+        addEntry(base + child, child, int(parts.size()) + 1, false);
+}
+
+FileList::FileList(QWidget *parent) : QListWidget(parent)
+{
+    plainFrame(this);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, &FileList::picked);
+    connect(this, &QListWidget::itemDoubleClicked, this, &FileList::doubleClicked);
+}
+
+void FileList::setFolder(const QString &folder)
+{
+    m_folder = folder;
+    clear();
+    // Ordinary files only: no folders, no hidden dot-files, no devices, pipes or sockets.
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        addRow(this, name);
+}
+
+std::string FileList::fileName() const
+{
+    const QListWidgetItem *item = currentItem();
+    if (!item || !item->isSelected())
+        return std::string();
+    const QString path = (m_folder.endsWith('/') ? m_folder : m_folder + "/") + item->text();
+    return Text::cutBytes(QFile::encodeName(path).toStdString());
+}
+
+void FileList::keyPressEvent(QKeyEvent *event)
+{
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && currentItem())
+        emit picked();
+}
+
+void linkFileBrowser(DriveBox *drives, FolderList *folders, FileList *files)
+{
+    auto lastFolder = std::make_shared<std::map<QString, QString>>();
+    const auto open = [=](const QString &folder) {
+        (*lastFolder)[QStorageInfo(folder).rootPath()] = folder;
+        files->setFolder(folder);
+        QDir::setCurrent(folder);
+    };
+    QObject::connect(folders, &FolderList::folderChanged, files, open);
+    QObject::connect(drives, &DriveBox::driveChosen, folders, [=](const QString &root) {
+        const auto known = lastFolder->find(root);
+        const QString folder = known != lastFolder->end() ? known->second : root;
+        folders->setFolder(folder);
+        open(folder);
+    });
+    const QString start = QDir::currentPath();
+    drives->showDriveOf(start);
+    folders->setFolder(start);
+    files->setFolder(start);
+    (*lastFolder)[QStorageInfo(start).rootPath()] = start;
+}
