@@ -1,0 +1,105 @@
+#include "core/cataloguefile.h"
+
+#include "core/error.h"
+#include "core/text.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace CatalogueFile {
+
+std::vector<std::string> BuildCatalogueLines(const Catalogue &catalogue)
+{
+    std::vector<std::string> lines;
+    lines.reserve(catalogue.RecordCount());
+    for (std::uint16_t row = 0; row < catalogue.RecordCount(); ++row) {
+        const CatalogueRecord record = catalogue.RecordAt(row);
+        lines.push_back(Text::cutBytes(record.Title + ";" + record.FileName));
+    }
+    return lines;
+}
+
+void checkSavable(const Catalogue &catalogue)
+{
+    for (std::uint16_t row = 0; row < catalogue.RecordCount(); ++row) {
+        const CatalogueRecord record = catalogue.RecordAt(row);
+        if (record.Title.find(';') != std::string::npos)
+            throw VersidraError("The record \"" + record.Title + "\" cannot be saved: its title holds a \";\"");
+        if (record.Title.size() + 1 + record.FileName.size() > Text::MaxLength)
+            throw VersidraError("The record \"" + record.Title
+                                + "\" cannot be saved: its title and file name together are longer than 254 bytes");
+    }
+}
+
+std::string fileBytes(const std::vector<std::string> &lines)
+{
+    std::string bytes;
+    std::size_t size = 0;
+    for (const std::string &line : lines)
+        size += line.size() + 2;
+    bytes.reserve(size);
+    for (const std::string &line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void takeRecord(const std::string &line, ReadResult &result)
+{
+    const std::size_t semicolon = line.find(';');
+    if (semicolon == std::string::npos)
+        return;
+    if (result.records.size() >= std::size_t(Catalogue::MaxRecords)) {
+        result.moreThanLimit = true;
+        return;
+    }
+    result.records.push_back({line.substr(0, semicolon), line.substr(semicolon + 1)});
+}
+
+void lineTooLong()
+{
+    throw VersidraError("Line too long");
+}
+
+namespace {
+
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+ReadResult read(const std::string &path)
+{
+    const VersidraError cannotOpen("Cannot open file " + path);
+    // Non-blocking, so that a pipe or device named by mistake cannot hang the program.
+    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw cannotOpen;
+    bool failed = false;
+    ReadResult result = readFrom([&](char *buffer, std::size_t size) -> std::size_t {
+        for (;;) {
+            const ssize_t got = ::read(file.fd, buffer, size);
+            if (got >= 0)
+                return std::size_t(got);
+            if (errno != EINTR) {
+                failed = true;
+                return 0;
+            }
+        }
+    });
+    if (failed)
+        throw cannotOpen;
+    return result;
+}
+
+} // namespace CatalogueFile

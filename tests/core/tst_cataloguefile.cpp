@@ -1,0 +1,207 @@
+#include <QtTest>
+
+#include "core/cataloguefile.h"
+#include "core/error.h"
+
+#include <sys/stat.h>
+
+using CatalogueFile::ReadResult;
+
+// Feeds the reader from memory in pieces of `piece` bytes, as a file might.
+static ReadResult readBytes(const QByteArray &bytes, int piece = 1000)
+{
+    int at = 0;
+    return CatalogueFile::readFrom([&](char *buffer, std::size_t size) -> std::size_t {
+        const int n = qMin(qMin(int(size), piece), int(bytes.size()) - at);
+        std::memcpy(buffer, bytes.constData() + at, std::size_t(n));
+        at += n;
+        return std::size_t(n);
+    });
+}
+
+static QByteArray records(const ReadResult &result)
+{
+    QByteArrayList list;
+    for (const CatalogueRecord &r : result.records)
+        list << QByteArray::fromStdString(r.Title + "/" + r.FileName);
+    return list.join('|');
+}
+
+static QByteArray lines(int count, int withSemicolon)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += (i < withSemicolon ? "t" + QByteArray::number(i) + ";f" : QByteArray("no record")) + "\r\n";
+    return bytes;
+}
+
+class TestCatalogueFile : public QObject {
+    Q_OBJECT
+private slots:
+    void reader_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("error");
+
+        const QByteArray x254(254, 'x');
+        QTest::newRow("zero bytes") << QByteArray() << QByteArray() << "";
+        QTest::newRow("CR LF") << QByteArray("A;a\r\nB;b\r\n") << QByteArray("A/a|B/b") << "";
+        QTest::newRow("LF") << QByteArray("A;a\nB;b\n") << QByteArray("A/a|B/b") << "";
+        QTest::newRow("CR") << QByteArray("A;a\rB;b\r") << QByteArray("A/a|B/b") << "";
+        QTest::newRow("mixed, last line without end") << QByteArray("A;a\rB;b\nC;c\r\nD;d") << QByteArray("A/a|B/b|C/c|D/d") << "";
+        QTest::newRow("LF CR is two line ends") << QByteArray("A;a\n\rB;b") << QByteArray("A/a|B/b") << "";
+        QTest::newRow("empty lines and no ';'") << QByteArray("\r\n\r\nplain\n\n") << QByteArray() << "";
+        QTest::newRow("Ctrl-Z mid-line ends the text") << QByteArray("A;a\r\nB;b\x1A" "C;c\r\n") << QByteArray("A/a|B/b") << "";
+        QTest::newRow("NUL mid-line ends the text") << QByteArray("A;a\r\nB;", 7) + QByteArray("\0C;c\r\n", 6) << QByteArray("A/a|B/") << "";
+        QTest::newRow("CR before Ctrl-Z") << QByteArray("A;a\r\x1A") << QByteArray("A/a") << "";
+        QTest::newRow("first ';' splits, later ones belong to the file")
+            << QByteArray("A;b;c\r\n;\r\n;f\r\nt;\r\n") << QByteArray("A/b;c|/|/f|t/") << "";
+        QTest::newRow("spaces around ';' kept") << QByteArray(" A ; a \r\n") << QByteArray(" A / a ") << "";
+        QTest::newRow("duplicates") << QByteArray("A;a\r\nA;a\r\n") << QByteArray("A/a|A/a") << "";
+        QTest::newRow("high bytes and controls kept")
+            << QByteArray("\x80\xff\x01\t;\x7f\x9a\r\n") << QByteArray("\x80\xff\x01\t/\x7f\x9a") << "";
+        QTest::newRow("300 bytes, ';' before 255: cut at 255")
+            << "T;" + QByteArray(298, 'f') + "\r\nB;b" << "T/" + QByteArray(253, 'f') + "|B/b" << "";
+        QTest::newRow("';' at byte 255 is kept") << x254 + ";" + QByteArray(40, 'f') << x254 + "/" << "";
+        QTest::newRow("';' after byte 255 gives no record") << x254 + "x;" + QByteArray(40, 'f') << QByteArray() << "";
+        QTest::newRow("300 lines, 200 with ';'") << lines(300, 200) << records({}) << "";
+        QTest::newRow("first line of 4095 bytes and LF") << "T;" + QByteArray(4093, 'f') + "\nB;b\n"
+                                                           << "T/" + QByteArray(253, 'f') + "|B/b" << "";
+        QTest::newRow("first line of 4096 bytes and LF") << "T;" + QByteArray(4094, 'f') + "\nB;b\n" << QByteArray()
+                                                           << "Line too long";
+        QTest::newRow("CR-only file under 4096 bytes") << QByteArray("A;a\r").repeated(1000) << QByteArray("A/a").repeated(1) << "";
+        QTest::newRow("CR-only file over 4096 bytes") << QByteArray("A;a\r").repeated(1100) << QByteArray() << "Line too long";
+        QTest::newRow("an LF only at the window's first byte") << "\n" + QByteArray(5000, 'x') << QByteArray() << "Line too long";
+        QTest::newRow("a window ending exactly in LF") << QByteArray(4095, 'x') + "\nA;a" << QByteArray("A/a") << "";
+        QTest::newRow("Ctrl-Z does not spare a full window without LF")
+            << "A;a\x1A" + QByteArray(5000, 'x') << QByteArray() << "Line too long";
+        QTest::newRow("Ctrl-Z in a later window ends the reading")
+            << QByteArray("A;a\n").repeated(1100) + "\x1A\n" + QByteArray(9000, 'x') << QByteArray() << "";
+    }
+    void reader()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, error);
+        for (int piece : {1, 7, 1000, 4096}) {
+            try {
+                const ReadResult result = readBytes(file, piece);
+                QVERIFY2(error.isEmpty(), "no error raised");
+                if (QByteArray(QTest::currentDataTag()) == "300 lines, 200 with ';'") {
+                    QCOMPARE(int(result.records.size()), 200);
+                    QCOMPARE(result.records[199].Title, "t199");
+                } else if (QByteArray(QTest::currentDataTag()).startsWith("CR-only")) {
+                    QCOMPARE(int(result.records.size()), 255); // the first 255 of 1000
+                } else if (QByteArray(QTest::currentDataTag()) == "Ctrl-Z in a later window ends the reading") {
+                    QCOMPARE(int(result.records.size()), 255);
+                    QVERIFY(result.moreThanLimit);
+                } else {
+                    QCOMPARE(records(result), expected);
+                }
+            } catch (const VersidraError &e) {
+                QCOMPARE(QString(e.what()), error);
+            }
+        }
+    }
+
+    void moreThan255Records()
+    {
+        const ReadResult result = readBytes(lines(300, 300));
+        QCOMPARE(int(result.records.size()), 255);
+        QVERIFY(result.moreThanLimit);
+        QCOMPARE(result.records.back().Title, "t254");
+        QVERIFY(!readBytes(lines(255, 255)).moreThanLimit);
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("empty name") << "empty";
+    }
+    void openFailures()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        std::string path = dir.filePath("x.ldb").toStdString();
+        if (kind == "folder")
+            path = dir.path().toStdString();
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+        if (kind == "empty")
+            path.clear();
+        try {
+            CatalogueFile::read(path);
+            QFAIL("no error raised");
+        } catch (const VersidraError &e) {
+            QCOMPARE(std::string(e.what()), "Cannot open file " + path);
+        }
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("plain") << QByteArray("Song") << QByteArray("/home/me/song.lyr");
+        QTest::newRow("both empty") << QByteArray() << QByteArray();
+        QTest::newRow("';' in the file name") << QByteArray("A") << QByteArray("b;c");
+        QTest::newRow("254 bytes together") << QByteArray(100, 't') << QByteArray(154, 'f');
+        QTest::newRow("high bytes") << QByteArray("caf\xe9") << QByteArray("\xc3\xa9.lyr");
+        QTest::newRow("spaces") << QByteArray(" A ") << QByteArray(" f ");
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, title);
+        QFETCH(QByteArray, file);
+        Catalogue store;
+        store.AppendRecord("first", "1");
+        store.AppendRecord(title.toStdString(), file.toStdString());
+        CatalogueFile::checkSavable(store);
+        const std::string bytes = CatalogueFile::fileBytes(CatalogueFile::BuildCatalogueLines(store));
+        QCOMPARE(QByteArray::fromStdString(bytes), "first;1\r\n" + title + ";" + file + "\r\n");
+        const ReadResult back = readBytes(QByteArray::fromStdString(bytes));
+        QCOMPARE(int(back.records.size()), 2);
+        QCOMPARE(QByteArray::fromStdString(back.records[1].Title), title);
+        QCOMPARE(QByteArray::fromStdString(back.records[1].FileName), file);
+    }
+
+    void emptyCatalogueIsZeroBytes()
+    {
+        QCOMPARE(CatalogueFile::fileBytes(CatalogueFile::BuildCatalogueLines(Catalogue())), std::string());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("';' in the title") << QByteArray("A;B") << QByteArray("F") << "its title holds a \";\"";
+        QTest::newRow("255 bytes together") << QByteArray(100, 't') << QByteArray(155, 'f')
+                                            << "its title and file name together are longer than 254 bytes";
+        QTest::newRow("title of 255 bytes") << QByteArray(255, 't') << QByteArray() << "longer than 254 bytes";
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, title);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, why);
+        Catalogue store;
+        store.AppendRecord("fine", "f");
+        store.AppendRecord(title.toStdString(), file.toStdString());
+        store.AppendRecord("x;y", "second bad one");
+        try {
+            CatalogueFile::checkSavable(store);
+            QFAIL("not refused");
+        } catch (const VersidraError &e) {
+            const QString message = QString::fromLatin1(e.what());
+            QVERIFY2(message.startsWith("The record \"" + QString::fromLatin1(title) + "\" cannot be saved: "), e.what());
+            QVERIFY2(message.contains(why), e.what());
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCatalogueFile)
+#include "tst_cataloguefile.moc"
