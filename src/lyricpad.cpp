@@ -3,6 +3,7 @@
 #include "about.h"
 #include "activationwatch.h"
 #include "application.h"
+#include "filedialog.h"
 #include "glyphs.h"
 #include "handler.h"
 #include "helpviewer.h"
@@ -127,6 +128,9 @@ void TLSheet::buildControls()
     Timer1->setInterval(50);
     Timer1->setTimerType(Qt::PreciseTimer);
 
+    OpenDialog1 = FileDialog::create(this, "OpenDialog1", FileDialog::Kind::Open, "txt");
+    SaveDialog1 = FileDialog::create(this, "SaveDialog1", FileDialog::Kind::Save, "ldb");
+
     setTabOrder(Judul, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, Cabut);
@@ -178,6 +182,10 @@ void TLSheet::bindEvents()
     bindHandler(BitBtn1, &QPushButton::clicked, this, &TLSheet::RegisterClick);
     bindHandler(HowTo1, &QAction::triggered, this, &TLSheet::HowTo1Click);
     bindHandler(About1, &QAction::triggered, this, &TLSheet::About1Click);
+    bindHandler(New1, &QAction::triggered, this, &TLSheet::New1Click);
+    bindHandler(Load1, &QAction::triggered, this, &TLSheet::Load1Click);
+    bindHandler(Save1, &QAction::triggered, this, &TLSheet::Save1Click);
+    bindHandler(SaveAs1, &QAction::triggered, this, &TLSheet::SaveAs1Click);
 }
 
 void TLSheet::FormCreate()
@@ -187,6 +195,11 @@ void TLSheet::FormCreate()
 }
 
 void TLSheet::FormActivate()
+{
+    copyTitles();
+}
+
+void TLSheet::copyTitles()
 {
     Judul->clear();
     for (const std::string &title : RegSheet->store().Titles())

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class QAction;
+class QFileDialog;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -33,6 +34,7 @@ public:
     SpeedSpinBox *Speed;
     QToolButton *Gulung, *PauseButton;
     QTimer *Timer1;
+    QFileDialog *OpenDialog1, *SaveDialog1;
     QAction *New1, *Load1, *Save1, *SaveAs1, *Exit1, *Copy1, *Cut1, *Paste1, *HowTo1, *About1;
     HelpViewer *Help;
 
@@ -46,6 +48,13 @@ public:
     void RegisterClick();
     void HowTo1Click();
     void About1Click();
+    void New1Click();
+    void Load1Click();
+    void Save1Click();
+    void SaveAs1Click();
+
+    // The current catalogue file: the name last confirmed in the open dialog.
+    QString catalogueFile() const { return m_openFileName; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -56,4 +65,10 @@ private:
     void buildControls();
     void buildMenu();
     void bindEvents();
+    void copyTitles();
+    bool saveCatalogueAs();
+    void writeCatalogue(const QString &fileName);
+
+    QString m_openFileName; // the open dialog's file name
+    QString m_saveFileName; // the save dialog's, shared with the lyric pad's save
 };

@@ -1,0 +1,58 @@
+#include "filedialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QQueue>
+
+namespace FileDialog {
+
+namespace {
+QQueue<QString> g_answers;
+QStringList g_titles;
+const QStringList kFilters{"Lyric DB (*.ldb)", "Lyric (*.lyr)", "Text (*.txt)", "All files (*)"};
+} // namespace
+
+QFileDialog *create(QWidget *owner, const char *name, Kind kind, const QString &defaultSuffix)
+{
+    auto *dialog = new QFileDialog(owner);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilters(kFilters);
+    dialog->setDefaultSuffix(defaultSuffix);
+    dialog->setAcceptMode(kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setProperty("defaultTitle", dialog->windowTitle());
+    return dialog;
+}
+
+void useDefaultTitle(QFileDialog *dialog)
+{
+    dialog->setWindowTitle(dialog->property("defaultTitle").toString());
+}
+
+std::optional<QString> run(QFileDialog *dialog, const QString &lastName)
+{
+    if (!g_answers.isEmpty()) {
+        g_titles << dialog->windowTitle();
+        const QString answer = g_answers.dequeue();
+        return answer.isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(answer));
+    }
+    dialog->selectNameFilter(kFilters.first());
+    dialog->setDirectory(QDir::currentPath());
+    dialog->selectFile(lastName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().first();
+}
+
+void answerNext(const QString &fileName)
+{
+    g_answers.enqueue(fileName);
+}
+
+QStringList takeShownTitles()
+{
+    return std::exchange(g_titles, {});
+}
+
+} // namespace FileDialog

@@ -1,0 +1,33 @@
+#pragma once
+// The main window's two file dialogs and the one way they are run, so that
+// tests can give the next answer (a file name, or a cancel) instead of a person.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+namespace FileDialog {
+
+enum class Kind { Open, Save };
+
+// Filters "Lyric DB", "Lyric", "Text" and "All files"; a default suffix;
+// the open dialog accepts a name that does not exist, the save dialog asks
+// before it replaces a file.
+QFileDialog *create(QWidget *owner, const char *name, Kind kind, const QString &defaultSuffix);
+
+// Gives the dialog back the caption it was created with.
+void useDefaultTitle(QFileDialog *dialog);
+
+// Shows the dialog with the first filter chosen, in the current folder or
+// at lastName; returns the confirmed name, nothing when cancelled.
+std::optional<QString> run(QFileDialog *dialog, const QString &lastName);
+
+// Test seam: the next run returns this answer (empty: cancelled) unshown.
+void answerNext(const QString &fileName);
+// The titles of the dialogs so answered, in order.
+QStringList takeShownTitles();
+
+} // namespace FileDialog

@@ -1,0 +1,95 @@
+// The main window's File commands: the catalogue file's New, Load, Save and Save As.
+#include "lyricpad.h"
+
+#include "application.h"
+#include "filedialog.h"
+#include "lyric2.h"
+#include "lyricpadedit.h"
+#include "messagebox.h"
+
+#include "core/cataloguefile.h"
+#include "core/filewrite.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+std::string nameBytes(const QString &fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+} // namespace
+
+void TLSheet::New1Click()
+{
+    Judul->clear();
+    m_openFileName.clear();
+    Label2->setText("File");
+    Label2->adjustSize();
+    Gulung->setEnabled(false);
+    PauseButton->setEnabled(false);
+    SavePad->setEnabled(false);
+    LyricPad->setText(QString());
+    LyricPad->resize(ScrollBox1->contentsRect().size()); // fills the box again
+    RegSheet->ResetCatalogue();
+    RegSheet->clearFileBox();
+    Saved = true;
+}
+
+void TLSheet::Load1Click()
+{
+    RegSheet->ResetCatalogue();
+    const std::optional<QString> chosen = FileDialog::run(OpenDialog1, m_openFileName);
+    if (!chosen)
+        return;
+    m_openFileName = *chosen;
+    const CatalogueFile::ReadResult file = CatalogueFile::read(nameBytes(m_openFileName));
+    for (const CatalogueRecord &record : file.records)
+        RegSheet->AppendRecord(record.Title, record.FileName);
+    copyTitles();
+    if (file.moreThanLimit)
+        MessageBox::show(MessageBox::Kind::Information, "Sorry, maximum record just 255.", MessageBox::Buttons::Ok);
+}
+
+void TLSheet::Save1Click()
+{
+    CatalogueFile::checkSavable(RegSheet->store());
+    bool wrote = true;
+    if (!m_openFileName.isEmpty())
+        writeCatalogue(m_openFileName);
+    else
+        wrote = saveCatalogueAs();
+    if (wrote)
+        Saved = true;
+}
+
+void TLSheet::SaveAs1Click()
+{
+    if (saveCatalogueAs())
+        Saved = true;
+}
+
+bool TLSheet::saveCatalogueAs()
+{
+    CatalogueFile::checkSavable(RegSheet->store());
+    FileDialog::useDefaultTitle(SaveDialog1); // not the lyric pad's caption
+    const std::optional<QString> chosen = FileDialog::run(SaveDialog1, m_saveFileName);
+    if (!chosen)
+        return false;
+    m_saveFileName = *chosen;
+    writeCatalogue(m_saveFileName);
+    return true;
+}
+
+void TLSheet::writeCatalogue(const QString &fileName)
+{
+    const std::vector<std::string> lines = CatalogueFile::BuildCatalogueLines(RegSheet->store());
+    FileWrite::replace(nameBytes(fileName), CatalogueFile::fileBytes(lines));
+}

@@ -1,0 +1,313 @@
+#include "uitest.h"
+
+#include "filedialog.h"
+#include "lyric2.h"
+#include "lyricpad.h"
+#include "lyricpadedit.h"
+#include "messagebox.h"
+#include "smalldisk.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString oldCurrent;
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QStringList mainTitles()
+    {
+        QStringList list;
+        for (int i = 0; i < LSheet->Judul->count(); ++i)
+            list << LSheet->Judul->itemText(i);
+        return list;
+    }
+    static QStringList shownBoxes()
+    {
+        QStringList list;
+        for (const MessageBox::Shown &box : MessageBox::takeShown())
+            list << box.caption + ": " + box.text;
+        return list;
+    }
+    static void addRecords(const QStringList &titles)
+    {
+        for (const QString &t : titles)
+            RegSheet->AppendRecord(t.toStdString(), (t.toLower() + ".lyr").toStdString());
+    }
+    void load(const QString &name)
+    {
+        FileDialog::answerNext(name);
+        LSheet->Load1->trigger();
+        FileDialog::takeShownTitles();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        UiTest::initialiseOnce();
+        oldCurrent = QDir::currentPath();
+    }
+    void init()
+    {
+        QDir::setCurrent(dir.path());
+        Application::createWindows();
+        LSheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(LSheet));
+    }
+    void cleanup()
+    {
+        Application::destroyWindows();
+        QDir::setCurrent(oldCurrent);
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QVERIFY(FileDialog::takeShownTitles().size() <= 2);
+    }
+
+    void loadReadsTheFile_data()
+    {
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("saved") << true;
+        QTest::newRow("unsaved") << false;
+    }
+    void loadReadsTheFile()
+    {
+        QFETCH(bool, savedBefore);
+        Saved = savedBefore;
+        load(QString(TEST_DATA) + "/sample.ldb");
+        QCOMPARE(int(RegSheet->store().RecordCount()), 3);
+        QCOMPARE(RegSheet->store().RecordAt(1).FileName, "danny boy.txt");
+        QCOMPARE(RegSheet->store().RecordAt(2).FileName, "C:\\SONGS\\SHENAN.LYR");
+        QCOMPARE(mainTitles(), (QStringList{"Amazing Grace", "Danny Boy", "Shenandoah"}));
+        QCOMPARE(LSheet->Judul->currentIndex(), -1);
+        QCOMPARE(RegSheet->Judul->count(), 3);
+        QCOMPARE(LSheet->catalogueFile(), QString(TEST_DATA) + "/sample.ldb");
+        QCOMPARE(Saved, savedBefore);
+    }
+
+    void loadCancelledLeavesAnEmptyCatalogue()
+    {
+        addRecords({"Old one", "Old two"});
+        LSheet->FormActivate();
+        RegSheet->FileLagu->setText("kept");
+        FileDialog::answerNext(QString());
+        LSheet->Load1->trigger();
+        QCOMPARE(int(RegSheet->store().RecordCount()), 0);
+        QCOMPARE(RegSheet->Judul->count(), 0);
+        QCOMPARE(mainTitles(), (QStringList{"Old one", "Old two"}));
+        QCOMPARE(RegSheet->FileLagu->text(), "kept");
+        QCOMPARE(LSheet->catalogueFile(), QString());
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QByteArray() << "Cannot open file %1.";
+        QTest::newRow("line too long") << QByteArray(5000, 'x') << "Line too long.";
+    }
+    void loadFailures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = dir.filePath("broken.ldb");
+        QFile::remove(path);
+        if (!bytes.isEmpty())
+            write(path, bytes);
+        addRecords({"Old"});
+        LSheet->FormActivate();
+        Saved = false;
+        MessageBox::answerNext(MessageBox::Result::Ok);
+        load(path);
+        QCOMPARE(shownBoxes(), QStringList{"Versidra: " + message.arg(path)});
+        QCOMPARE(int(RegSheet->store().RecordCount()), 0);
+        QCOMPARE(mainTitles(), QStringList{"Old"});
+        QCOMPARE(LSheet->catalogueFile(), path);
+        QVERIFY(!Saved);
+        if (bytes.isEmpty()) { // Save then creates the chosen file, holding the empty catalogue
+            LSheet->Save1->trigger();
+            QCOMPARE(contents(path), QByteArray());
+            QVERIFY(Saved);
+        }
+    }
+
+    void loadOfMoreThan255Records()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes += "t" + QByteArray::number(i) + ";f\r\n";
+        write(dir.filePath("big.ldb"), bytes);
+        MessageBox::answerNext(MessageBox::Result::Ok);
+        load(dir.filePath("big.ldb"));
+        QCOMPARE(shownBoxes(), QStringList{"Information: Sorry, maximum record just 255."});
+        QCOMPARE(int(RegSheet->store().RecordCount()), 255);
+        QCOMPARE(LSheet->Judul->count(), 255);
+        QCOMPARE(LSheet->Judul->itemText(254), "t254");
+    }
+
+    void saveWithoutCurrentFileGoesThroughSaveAs()
+    {
+        addRecords({"A", "B"});
+        Saved = false;
+        FileDialog::answerNext("first.ldb");
+        LSheet->Save1->trigger();
+        QCOMPARE(contents(dir.filePath("first.ldb")), "A;a.lyr\r\nB;b.lyr\r\n");
+        QVERIFY(Saved);
+        QCOMPARE(LSheet->catalogueFile(), QString());
+        // Still no current file: the next Save asks again.
+        Saved = false;
+        FileDialog::answerNext(QString());
+        LSheet->Save1->trigger();
+        QVERIFY(!Saved);
+        QCOMPARE(FileDialog::takeShownTitles().size(), 2);
+    }
+
+    void saveAsDoesNotChangeTheCurrentFile()
+    {
+        write(dir.filePath("loaded.ldb"), "X;x\r\n");
+        load(dir.filePath("loaded.ldb"));
+        FileDialog::answerNext("other.ldb");
+        LSheet->SaveAs1->trigger();
+        QCOMPARE(contents(dir.filePath("other.ldb")), "X;x\r\n");
+        RegSheet->AppendRecord("Y", "y");
+        LSheet->Save1->trigger(); // no dialog: to the loaded file
+        QCOMPARE(contents(dir.filePath("loaded.ldb")), "X;x\r\nY;y\r\n");
+        QCOMPARE(contents(dir.filePath("other.ldb")), "X;x\r\n");
+    }
+
+    void newDiscardsWithoutAQuestion()
+    {
+        write(dir.filePath("loaded.ldb"), "X;x\r\n");
+        load(dir.filePath("loaded.ldb"));
+        RegSheet->FileLagu->setText("some file");
+        Saved = false;
+        LSheet->New1->trigger();
+        QVERIFY(Saved);
+        QCOMPARE(int(RegSheet->store().RecordCount()), 0);
+        QCOMPARE(LSheet->Judul->count(), 0);
+        QCOMPARE(RegSheet->Judul->count(), 0);
+        QCOMPARE(RegSheet->FileLagu->text(), "");
+        QCOMPARE(LSheet->catalogueFile(), QString());
+        QCOMPARE(LSheet->Label2->text(), "File");
+        QVERIFY(!LSheet->Gulung->isEnabled() && !LSheet->PauseButton->isEnabled() && !LSheet->SavePad->isEnabled());
+        QCOMPARE(LSheet->LyricPad->toPlainText(), "");
+        QCOMPARE(LSheet->LyricPad->size(), QSize(375, 183));
+        // The next Save goes through Save As.
+        FileDialog::answerNext(QString());
+        LSheet->Save1->trigger();
+        QCOMPARE(FileDialog::takeShownTitles().size(), 1);
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only file") << "read-only" << "Cannot create file %1.";
+        QTest::newRow("';' in a title") << "semicolon" << "The record \"A;B\" cannot be saved: its title holds a \";\".";
+        QTest::newRow("a record too long") << "long"
+            << "The record \"Long\" cannot be saved: its title and file name together are longer than 254 bytes.";
+        QTest::newRow("full disk") << "full disk" << "Stream write error.";
+    }
+    void saveFailures()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, message);
+        SmallDisk disk(64);
+        QString path = dir.filePath("target.ldb");
+        if (problem == "full disk") {
+            if (!disk.mounted())
+                QSKIP("mounting a small tmpfs needs root");
+            path = disk.filePath("target.ldb");
+        }
+        write(path, "old\r\n");
+        if (problem == "read-only")
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        load(path); // makes it the current file
+        addRecords({"Fine"});
+        if (problem == "semicolon")
+            RegSheet->AppendRecord("A;B", "f");
+        if (problem == "long")
+            RegSheet->AppendRecord("Long", std::string(300, 'f'));
+        if (problem == "full disk")
+            for (int i = 0; i < 250; ++i)
+                RegSheet->AppendRecord(std::string(250, 't'), "f");
+        Saved = false;
+        MessageBox::answerNext(MessageBox::Result::Ok);
+        LSheet->Save1->trigger();
+        QCOMPARE(shownBoxes(), QStringList{"Versidra: " + message.arg(path)});
+        QCOMPARE(contents(path), "old\r\n");
+        QVERIFY(!Saved);
+        // Save As refuses the same way, before any dialog.
+        if (problem == "semicolon" || problem == "long") {
+            MessageBox::answerNext(MessageBox::Result::Ok);
+            LSheet->SaveAs1->trigger();
+            QCOMPARE(shownBoxes().size(), 1);
+            QCOMPARE(FileDialog::takeShownTitles().size(), 0);
+        }
+    }
+
+    // The real dialogs, driven as a person would.
+    void openDialogSettings()
+    {
+        LSheet->OpenDialog1->selectNameFilter("Text (*.txt)"); // a choice made the time before is not kept
+        write(dir.filePath("song.txt"), "S;s.lyr\r\n");
+        UiTest::whenModal<QFileDialog>([this](QFileDialog *d) {
+            QCOMPARE(d->objectName(), "OpenDialog1");
+            QCOMPARE(d->selectedNameFilter(), "Lyric DB (*.ldb)");
+            QCOMPARE(d->nameFilters(), (QStringList{"Lyric DB (*.ldb)", "Lyric (*.lyr)", "Text (*.txt)", "All files (*)"}));
+            QCOMPARE(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            d->findChild<QLineEdit *>("fileNameEdit")->setText("song"); // a bare name gets ".txt"
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        });
+        LSheet->Load1->trigger();
+        QCOMPARE(LSheet->catalogueFile(), dir.filePath("song.txt"));
+        QCOMPARE(int(RegSheet->store().RecordCount()), 1);
+
+        // A name that does not exist is accepted, and the dialog opens filled with the last name.
+        MessageBox::answerNext(MessageBox::Result::Ok);
+        UiTest::whenModal<QFileDialog>([](QFileDialog *d) {
+            QCOMPARE(d->findChild<QLineEdit *>("fileNameEdit")->text(), "song.txt");
+            d->findChild<QLineEdit *>("fileNameEdit")->setText("nothing-here.ldb");
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        });
+        LSheet->Load1->trigger();
+        QCOMPARE(LSheet->catalogueFile(), dir.filePath("nothing-here.ldb"));
+        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open file " + dir.filePath("nothing-here.ldb") + ".");
+    }
+
+    void saveDialogSettings()
+    {
+        addRecords({"A"});
+        write(dir.filePath("exists.ldb"), "old");
+        UiTest::whenModal<QFileDialog>([](QFileDialog *d) {
+            QCOMPARE(d->objectName(), "SaveDialog1");
+            QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);
+            QVERIFY(!d->testOption(QFileDialog::DontConfirmOverwrite));
+            QVERIFY(!d->windowTitle().isEmpty());
+            QCOMPARE(d->selectedNameFilter(), "Lyric DB (*.ldb)");
+            d->findChild<QLineEdit *>("fileNameEdit")->setText("fresh"); // a bare name gets ".ldb"
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        });
+        LSheet->SaveAs1->trigger();
+        QCOMPARE(contents(dir.filePath("fresh.ldb")), "A;a.lyr\r\n");
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
