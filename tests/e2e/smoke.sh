@@ -23,6 +23,6 @@ help=$(xs_window "Versidra Help: Contents") || fail "How To did not open the con
 
 # Alt+F4 on the main window ends the program at once, with exit code 0.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-code=$(xs_wait_exit "$pid" 10) || fail "the program did not end after Alt+F4"
-[ "$code" = 0 ] || fail "exit code $code"
+xs_wait_exit "$pid" 10 || fail "the program did not end after Alt+F4"
+[ "$XS_CODE" = 0 ] || fail "exit code $XS_CODE"
 echo "PASS: main window, help and Alt+F4"

@@ -56,11 +56,16 @@ xs_frame() {
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
-# Waits up to $2 seconds for process $1 to end; prints its exit code.
+# Waits up to $2 seconds for process $1, a child of this shell, to end and
+# leaves its exit code in XS_CODE. Not for $(...): a subshell cannot wait for it.
 xs_wait_exit() {
     local pid=$1 limit=$2
     for _ in $(seq $((limit * 20))); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo $?; return 0; }
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            XS_CODE=$?
+            return 0
+        fi
         sleep 0.05
     done
     return 1

@@ -1,6 +1,7 @@
 #include "uitest.h"
 
 #include "about.h"
+#include "filedialog.h"
 #include "activationwatch.h"
 #include "helpviewer.h"
 #include "lyric2.h"
@@ -237,6 +238,8 @@ private slots:
             target->setFocus();
         }
         const QString before = LSheet->LyricPad->toPlainText();
+        if (action.startsWith("Load") || action.startsWith("Save"))
+            FileDialog::answerNext(QString()); // the command's dialog is cancelled
         QSignalSpy fired(LSheet->findChild<QAction *>(action), &QAction::triggered);
         QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(fired.size(), 1);

@@ -1,6 +1,7 @@
 #include "uitest.h"
 
 #include "filebrowser.h"
+#include "filedialog.h"
 #include "lyric2.h"
 #include "lyricpad.h"
 #include "lyricpadedit.h"
@@ -32,8 +33,7 @@ class TestRegSheet : public QObject {
     static void typeInto(QLineEdit *box, const QString &text)
     {
         box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); // menu key: select all goes to the menu...
-        box->selectAll();                                     // ...so select by hand, then type over it
+        box->selectAll(); // by hand: Ctrl+A is the menu's Save As
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
     }
@@ -339,6 +339,8 @@ private slots:
         edit->setFocus();
         QTest::keyClicks(edit, "some text");
         edit->setSelection(2, 4);
+        if (action == "Save1")
+            FileDialog::answerNext(QString()); // Save goes through Save As, cancelled
         QSignalSpy fired(LSheet->findChild<QAction *>(action), &QAction::triggered);
         QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(fired.size(), 1);
