@@ -49,6 +49,8 @@ std::string fileBytes(const std::vector<std::string> &lines)
 
 void takeRecord(const std::string &line, ReadResult &result)
 {
+    if (result.moreThanLimit)
+        return; // nothing more is kept
     const std::size_t semicolon = line.find(';');
     if (semicolon == std::string::npos)
         return;

@@ -4,6 +4,7 @@
 // so its memory stays bounded whatever the file's size.
 #include "core/catalogue.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -61,25 +62,36 @@ template <class Sink> bool LineSplitter::feed(const char *data, std::size_t size
         m_line.clear();
         m_length = 0;
     };
-    for (std::size_t i = 0; i < size && !m_ended; ++i) {
+    // Ordinary bytes are taken a run at a time, up to the next CR, LF, Ctrl-Z or NUL.
+    const auto ordinary = [](char c) { return c != '\r' && c != '\n' && c != '\x1A' && c != '\0'; };
+    std::size_t i = 0;
+    while (i < size && !m_ended) {
         const char c = data[i];
         if (m_pendingCR) {
             m_pendingCR = false;
             endLine();
-            if (c == '\n')
+            if (c == '\n') {
+                ++i;
                 continue;
+            }
         }
-        if (c == '\x1A' || c == '\0') {
-            finish(sink);
-        } else if (c == '\r') {
-            m_pendingCR = true;
-        } else if (c == '\n') {
-            endLine();
-        } else {
+        if (ordinary(c)) {
+            std::size_t end = i + 1;
+            while (end < size && ordinary(data[end]))
+                ++end;
             if (m_line.size() < 255)
-                m_line += c;
-            ++m_length;
+                m_line.append(data + i, std::min(end - i, 255 - m_line.size()));
+            m_length += end - i;
+            i = end;
+            continue;
         }
+        if (c == '\r')
+            m_pendingCR = true;
+        else if (c == '\n')
+            endLine();
+        else
+            finish(sink); // Ctrl-Z or NUL
+        ++i;
     }
     return !m_ended;
 }
