@@ -115,7 +115,7 @@ void TLSheet::buildControls()
     LyricPad->setAccessibleName("Lyric pad");
     LyricPad->setText(kGreeting);
     LyricPad->resize(375, 183); // before it goes into the box, which keeps this size
-    ScrollBox1->setWidget(LyricPad);
+    ScrollBox1->setContent(LyricPad);
 
     Speed = place(new SpeedSpinBox(client), "Speed", "Roll speed", 168, 256, 33, 26);
     Speed->setRange(1, 9);
@@ -186,6 +186,15 @@ void TLSheet::bindEvents()
     bindHandler(Load1, &QAction::triggered, this, &TLSheet::Load1Click);
     bindHandler(Save1, &QAction::triggered, this, &TLSheet::Save1Click);
     bindHandler(SaveAs1, &QAction::triggered, this, &TLSheet::SaveAs1Click);
+    bindHandler(Judul, &QComboBox::activated, this, &TLSheet::JudulClick);
+    bindHandler(BitBtn2, &QPushButton::clicked, this, &TLSheet::ShowClick);
+    bindHandler(Gulung, &QToolButton::clicked, this, &TLSheet::GulungClick);
+    bindHandler(PauseButton, &QToolButton::clicked, this, &TLSheet::PauseButtonClick);
+    bindHandler(Timer1, &QTimer::timeout, this, &TLSheet::Timer1Timer);
+    bindHandler(SavePad, &QPushButton::clicked, this, &TLSheet::SavePadClick);
+    bindHandler(Copy1, &QAction::triggered, this, &TLSheet::Copy1Click);
+    bindHandler(Cut1, &QAction::triggered, this, &TLSheet::Cut1Click);
+    bindHandler(Paste1, &QAction::triggered, this, &TLSheet::Paste1Click);
 }
 
 void TLSheet::FormCreate()

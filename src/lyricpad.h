@@ -10,12 +10,12 @@ class QFileDialog;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QTimer;
 class QToolButton;
 class ActivationWatch;
 class HelpViewer;
 class LyricPadEdit;
+class ScrollBox;
 class SpeedSpinBox;
 
 class TLSheet : public QMainWindow {
@@ -29,7 +29,7 @@ public:
     QLabel *Label1, *Label2;
     QComboBox *Judul;
     QPushButton *BitBtn1, *BitBtn2, *Cabut, *SavePad;
-    QScrollArea *ScrollBox1;
+    ScrollBox *ScrollBox1;
     LyricPadEdit *LyricPad;
     SpeedSpinBox *Speed;
     QToolButton *Gulung, *PauseButton;
@@ -52,6 +52,15 @@ public:
     void Load1Click();
     void Save1Click();
     void SaveAs1Click();
+    void JudulClick();
+    void ShowClick();
+    void GulungClick();
+    void Timer1Timer();
+    void PauseButtonClick();
+    void SavePadClick();
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
 
     // The current catalogue file: the name last confirmed in the open dialog.
     QString catalogueFile() const { return m_openFileName; }

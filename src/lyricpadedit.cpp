@@ -24,8 +24,23 @@ LyricPadEdit::LyricPadEdit(QWidget *parent) : QTextEdit(parent)
 
 void LyricPadEdit::setText(const QString &text)
 {
+    m_encoding = Text::Encoding::Utf8;
     setPlainText(text);
     applyLineHeight();
+}
+
+void LyricPadEdit::setBytes(const std::string &bytes)
+{
+    setText(QString::fromStdString(Text::toDisplay(bytes)).replace("\r\n", "\n"));
+    m_encoding = Text::encodingOf(bytes);
+}
+
+std::string LyricPadEdit::bytes() const
+{
+    // The raw text keeps no-break spaces, which toPlainText() would turn into spaces.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, "\r\n").replace(QChar::LineSeparator, "\r\n");
+    return Text::encode(text.toStdString(), m_encoding);
 }
 
 int LyricPadEdit::lineCount() const

@@ -4,6 +4,10 @@
 // after typing and pasting.
 #include <QTextEdit>
 
+#include "core/text.h"
+
+#include <string>
+
 class LyricPadEdit : public QTextEdit {
 public:
     static constexpr int LineHeight = 16;
@@ -12,6 +16,11 @@ public:
 
     // Replaces the whole text, keeping the 16-pixel lines.
     void setText(const QString &text);
+    // A lyric's bytes (lines ended by CR LF), shown as UTF-8 or Windows-1252.
+    void setBytes(const std::string &bytes);
+    // The text as bytes, lines ended by CR LF, in the encoding it was loaded
+    // with where every character fits, else UTF-8.
+    std::string bytes() const;
     // Lines of the text; a line break at the very end opens no further line.
     int lineCount() const;
 
@@ -20,4 +29,5 @@ protected:
 
 private:
     void applyLineHeight();
+    Text::Encoding m_encoding = Text::Encoding::Utf8;
 };

@@ -15,7 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
+#include "scrollbox.h"
 #include <QToolButton>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "scrollbox.h"
 
+#include <QEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
 
@@ -26,4 +27,19 @@ ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent)
     verticalScrollBar()->setStyle(style);
     horizontalScrollBar()->setStyle(style);
     verticalScrollBar()->setSingleStep(2);
+}
+
+void ScrollBox::setContent(QWidget *content)
+{
+    setWidget(content);
+    content->installEventFilter(this);
+}
+
+bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && event->type() == QEvent::FocusIn) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    }
+    return QScrollArea::eventFilter(watched, event);
 }

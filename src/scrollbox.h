@@ -7,4 +7,10 @@
 class ScrollBox : public QScrollArea {
 public:
     explicit ScrollBox(QWidget *parent);
+    // Holds content; when it takes the keyboard focus, its top-left corner
+    // is brought into view.
+    void setContent(QWidget *content);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

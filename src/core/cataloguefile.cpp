@@ -3,10 +3,7 @@
 #include "core/error.h"
 #include "core/text.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/inputfile.h"
 
 namespace CatalogueFile {
 
@@ -66,41 +63,14 @@ void lineTooLong()
     throw VersidraError("Line too long");
 }
 
-namespace {
-
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-} // namespace
-
 ReadResult read(const std::string &path)
 {
-    const VersidraError cannotOpen("Cannot open file " + path);
-    // Non-blocking, so that a pipe or device named by mistake cannot hang the program.
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw cannotOpen;
-    bool failed = false;
-    ReadResult result = readFrom([&](char *buffer, std::size_t size) -> std::size_t {
-        for (;;) {
-            const ssize_t got = ::read(file.fd, buffer, size);
-            if (got >= 0)
-                return std::size_t(got);
-            if (errno != EINTR) {
-                failed = true;
-                return 0;
-            }
-        }
-    });
-    if (failed)
-        throw cannotOpen;
+    InputFile file(path);
+    if (!file.isOpen())
+        throw VersidraError("Cannot open file " + path);
+    ReadResult result = readFrom([&](char *buffer, std::size_t size) { return file.read(buffer, size); });
+    if (file.failed())
+        throw VersidraError("Cannot open file " + path);
     return result;
 }
 

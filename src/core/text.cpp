@@ -103,9 +103,46 @@ std::string fromWindows1252(std::string_view bytes)
     return out;
 }
 
+Encoding encodingOf(std::string_view bytes)
+{
+    return isValidUtf8(bytes, true) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+std::string encode(std::string_view utf8, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const int len = sequenceLength(utf8, i);
+        if (len <= 0)
+            return std::string(utf8);
+        std::uint32_t cp = static_cast<unsigned char>(utf8[i]);
+        if (len > 1) {
+            cp &= 0xFFu >> (len + 1);
+            for (int k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3F);
+        }
+        i += std::size_t(len);
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        int byte = -1;
+        for (int k = 0; k < 32; ++k)
+            if (kHighControls[k] == cp)
+                byte = 0x80 + k;
+        if (byte < 0)
+            return std::string(utf8); // a character 1252 cannot hold: all of it as UTF-8
+        out += static_cast<char>(byte);
+    }
+    return out;
+}
+
 std::string toDisplay(std::string_view bytes)
 {
-    if (!isValidUtf8(bytes, true))
+    if (encodingOf(bytes) == Encoding::Windows1252)
         return fromWindows1252(bytes);
     std::size_t end = bytes.size();
     // Drop an incomplete sequence cut off at the very end.

@@ -26,4 +26,12 @@ std::string toDisplay(std::string_view bytes);
 // Windows-1252 to UTF-8, for every byte (the five unassigned ones map to C1).
 std::string fromWindows1252(std::string_view bytes);
 
+// How bytes were read for showing, so that they can be written back the same.
+enum class Encoding { Utf8, Windows1252 };
+Encoding encodingOf(std::string_view bytes);
+
+// UTF-8 text as bytes in the given encoding where every character fits,
+// otherwise as UTF-8.
+std::string encode(std::string_view utf8, Encoding encoding);
+
 } // namespace Text

@@ -8,6 +8,7 @@
 #include "lyricpad.h"
 #include "lyricpadedit.h"
 #include "messagebox.h"
+#include "scrollbox.h"
 #include "speedspinbox.h"
 
 #include <QComboBox>
