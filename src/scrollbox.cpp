@@ -1,5 +1,6 @@
 #include "scrollbox.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -41,5 +42,11 @@ bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
         horizontalScrollBar()->setValue(0);
         verticalScrollBar()->setValue(0);
     }
-    return QScrollArea::eventFilter(watched, event);
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize) {
+        // Show or hide the bars now, not later from the event loop, so that the
+        // ranges that follow from them hold before the next line of code reads them.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    return handled;
 }
