@@ -1,10 +1,116 @@
 #include "about.h"
 
-TAboutBox::TAboutBox() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, const char *family,
+              int pixels, bool bold, Qt::GlobalColor colour)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setAccessibleName(text);
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    l->move(left, top);
+    l->adjustSize(); // labels size themselves to their text
+    return l;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint)
 {
     setObjectName("AboutBox");
     setWindowTitle("About it");
     setAccessibleName("About it");
+    QFont font("System");
+    font.setPixelSize(13);
+    setFont(font);
     setFixedSize(298, 173);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken); // lowered outside, raised inside
+    Panel1->setGeometry(8, 8, 281, 161);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName("ProgramIcon");
+    ProgramIcon->setAccessibleName("A cartoon fish in blue water");
+    ProgramIcon->setPixmap(QPixmap(":/glyphs/fish.xpm"));
+    ProgramIcon->setGeometry(24, 16, 80, 67);
+
+    Label1 = label(Panel1, "Label1", "Versidra team", 120, 12, "Times New Roman", 13, true, Qt::blue);
+    ProductName = label(Panel1, "ProductName", "Versidra", 120, 24, "Arial", 21, false, Qt::blue);
+    Version = label(Panel1, "Version", "First Release", 120, 48, "MS Sans Serif", 11, true, Qt::black);
+    Copyright = label(Panel1, "Copyright", "Copyright (c) 2026 the Versidra developers", 120, 64, "MS Serif", 11, false,
+                      Qt::black);
+    Label2 = label(Panel1, "Label2", "I'd like to extent my grateful appreciation to :", 8, 96, "MS Serif", 11, true,
+                   Qt::black);
+
+    Memo1 = new QPlainTextEdit(Panel1);
+    Memo1->setObjectName("Memo1");
+    Memo1->setAccessibleName("Acknowledgements");
+    Memo1->setGeometry(8, 112, 265, 41);
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont memoFont("MS Serif");
+    memoFont.setPixelSize(11);
+    Memo1->setFont(memoFont);
+    QPalette face = Memo1->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    face.setColor(QPalette::Text, Qt::black);
+    Memo1->setPalette(face);
+    Memo1->setPlainText("everyone who ever wrote down a lyric to sing along,\n"
+                        "the testers who rolled every song to its very end,\n"
+                        "and the fish in the picture, for its patience.\n\n\n");
+    Memo1->installEventFilter(this);
+    Memo1->setFocus();
+}
+
+int TAboutBox::exec()
+{
+    if (!m_placed) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        move(qMax(0, (screen.width() - width()) / 2), qMax(0, (screen.height() - height()) / 2));
+        m_placed = true;
+    }
+    Memo1->setFocus();
+    return QDialog::exec();
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent *event)
+{
+    // Only the window's own Close command closes the box; Esc and Enter do nothing.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true; // the note takes no line breaks
+    }
+    return QDialog::eventFilter(watched, event);
 }

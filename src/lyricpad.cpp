@@ -10,6 +10,7 @@
 #include "keyrouting.h"
 #include "lyric2.h"
 #include "lyricpadedit.h"
+#include "messagebox.h"
 #include "qtext.h"
 #include "scrollbox.h"
 #include "speedspinbox.h"
@@ -181,6 +182,8 @@ void TLSheet::bindEvents()
             [this] { runHandler([this] { FormActivate(); }); });
     bindHandler(BitBtn1, &QPushButton::clicked, this, &TLSheet::RegisterClick);
     bindHandler(HowTo1, &QAction::triggered, this, &TLSheet::HowTo1Click);
+    bindHandler(Cabut, &QPushButton::clicked, this, &TLSheet::CabutClick);
+    bindHandler(Exit1, &QAction::triggered, this, &TLSheet::CabutClick);
     bindHandler(About1, &QAction::triggered, this, &TLSheet::About1Click);
     bindHandler(New1, &QAction::triggered, this, &TLSheet::New1Click);
     bindHandler(Load1, &QAction::triggered, this, &TLSheet::Load1Click);
@@ -241,6 +244,20 @@ void TLSheet::HowTo1Click()
 void TLSheet::About1Click()
 {
     AboutBox->exec();
+}
+
+void TLSheet::CabutClick()
+{
+    if (Saved) {
+        if (MessageBox::show(MessageBox::Kind::Confirmation, "Are you so sure?", MessageBox::Buttons::YesNo)
+            == MessageBox::Result::No)
+            return;
+    } else if (MessageBox::show(MessageBox::Kind::Warning, "Save your lyric database?", MessageBox::Buttons::YesNo)
+               == MessageBox::Result::Yes) {
+        Save1Click(); // a failed save ends Exit here
+    }
+    Help->quit();
+    close();
 }
 
 void TLSheet::resizeEvent(QResizeEvent *event)

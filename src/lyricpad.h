@@ -61,6 +61,7 @@ public:
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();
+    void CabutClick();
 
     // The current catalogue file: the name last confirmed in the open dialog.
     QString catalogueFile() const { return m_openFileName; }

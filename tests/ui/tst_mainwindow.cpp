@@ -278,10 +278,13 @@ private slots:
         if (modifiers == Qt::NoModifier)
             LSheet->BitBtn2->setFocus();
         auto *b = LSheet->findChild<QPushButton *>(button);
+        if (button == "Cabut")
+            MessageBox::answerNext(MessageBox::Result::No); // Exit asks; stay
         QSignalSpy clicked(b, &QPushButton::clicked);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         QTRY_COMPARE(clicked.size(), 1);
         QVERIFY(!QApplication::activePopupWidget());
+        MessageBox::takeShown();
     }
 
     void tabOrder()

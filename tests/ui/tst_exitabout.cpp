@@ -1,0 +1,211 @@
+#include "uitest.h"
+
+#include "about.h"
+#include "filedialog.h"
+#include "helpviewer.h"
+#include "lyric2.h"
+#include "lyricpad.h"
+#include "messagebox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <sys/stat.h>
+
+using Result = MessageBox::Result;
+Q_DECLARE_METATYPE(MessageBox::Result)
+
+class TestExitAndAbout : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void initTestCase() { UiTest::initialiseOnce(); }
+    void init()
+    {
+        Application::createWindows();
+        LSheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(LSheet));
+        LSheet->HowTo1->trigger();
+        LSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+    }
+    void cleanup()
+    {
+        Application::destroyWindows();
+        MessageBox::takeShown();
+        FileDialog::takeShownTitles();
+    }
+
+    void exit_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("file");   // the current catalogue file: "", "writable", "read-only"
+        QTest::addColumn<Result>("answer");
+        QTest::addColumn<QString>("dialog"); // the Save As answer, when asked
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("boxes");
+
+        QTest::newRow("confirm: No stays") << true << "" << Result::No << "" << false << QByteArray() << "Confirm: Are you so sure?";
+        QTest::newRow("confirm: Yes ends") << true << "" << Result::Yes << "" << true << QByteArray() << "Confirm: Are you so sure?";
+        QTest::newRow("confirm: closed ends") << true << "" << Result::Cancel << "" << true << QByteArray() << "Confirm: Are you so sure?";
+        QTest::newRow("warning: No ends unsaved") << false << "writable" << Result::No << "" << true << QByteArray("old")
+                                                  << "Warning: Save your lyric database?";
+        QTest::newRow("warning: closed ends unsaved") << false << "writable" << Result::Cancel << "" << true << QByteArray("old")
+                                                      << "Warning: Save your lyric database?";
+        QTest::newRow("warning: Yes saves to the current file") << false << "writable" << Result::Yes << "" << true
+                                                                << QByteArray("Song;song.lyr\r\n") << "Warning: Save your lyric database?";
+        QTest::newRow("warning: Yes, Save As cancelled, still ends") << false << "" << Result::Yes << "cancel" << true
+                                                                     << QByteArray() << "Warning: Save your lyric database?";
+        QTest::newRow("warning: Yes, Save As to a new file") << false << "" << Result::Yes << "new.ldb" << true
+                                                             << QByteArray("Song;song.lyr\r\n") << "Warning: Save your lyric database?";
+        QTest::newRow("warning: Yes, file cannot be written, stays") << false << "read-only" << Result::Yes << "" << false
+            << QByteArray("old") << "Warning: Save your lyric database?\nVersidra: Cannot create file %1.";
+    }
+    void exit()
+    {
+        QFETCH(bool, saved);
+        QFETCH(QString, file);
+        QFETCH(Result, answer);
+        QFETCH(QString, dialog);
+        QFETCH(bool, ends);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, boxes);
+
+        const QString path = dir.filePath(dialog == "new.ldb" ? "new.ldb" : "cat.ldb");
+        QFile::remove(path);
+        if (!file.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+            f.close();
+            if (file == "read-only")
+                QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+            FileDialog::answerNext(path);
+            LSheet->Load1->trigger();
+        }
+        RegSheet->AppendRecord("Song", "song.lyr");
+        Saved = saved;
+        MessageBox::answerNext(answer);
+        if (file == "read-only")
+            MessageBox::answerNext(Result::Ok);
+        if (!dialog.isEmpty())
+            FileDialog::answerNext(dialog == "cancel" ? QString() : path);
+        QTest::mouseClick(LSheet->Cabut, Qt::LeftButton);
+
+        QStringList shown;
+        for (const MessageBox::Shown &box : MessageBox::takeShown())
+            shown << box.caption + ": " + box.text;
+        QCOMPARE(shown.join('\n'), boxes.arg(path));
+        QCOMPARE(LSheet->isVisible(), !ends);
+        QCOMPARE(LSheet->Help->isVisible(), !ends); // told to quit exactly when Exit ends the program
+        if (!written.isEmpty() || file == "writable")
+            QCOMPARE(contents(path), written);
+        else
+            QVERIFY(!QFile::exists(path));
+        if (file == "read-only")
+            QVERIFY(!Saved);
+    }
+
+    void deleteSaveUndelOnlyConfirms()
+    {
+        const QString path = dir.filePath("du.ldb");
+        FileDialog::answerNext(path);
+        MessageBox::answerNext(Result::Ok); // the file does not exist yet
+        LSheet->Load1->trigger();
+        RegSheet->AppendRecord("A", "a");
+        RegSheet->AppendRecord("B", "b");
+        LSheet->BitBtn1->click();
+        RegSheet->Judul->setFocus();
+        QTest::keyClick(RegSheet->Judul, Qt::Key_Down);
+        QTest::mouseClick(RegSheet->Del, Qt::LeftButton);
+        QVERIFY(!Saved);
+        LSheet->Save1->trigger();
+        QTest::mouseClick(RegSheet->Undel, Qt::LeftButton);
+        QVERIFY(Saved);
+        MessageBox::takeShown();
+        MessageBox::answerNext(Result::No);
+        LSheet->CabutClick();
+        QCOMPARE(MessageBox::takeShown().value(0).caption, "Confirm");
+    }
+
+    void altEPressesExit()
+    {
+        MessageBox::answerNext(Result::No);
+        QSignalSpy pressed(LSheet->Cabut, &QPushButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(pressed.size(), 1);
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QVERIFY(LSheet->isVisible());
+    }
+
+    void aboutBoxLayout()
+    {
+        QCOMPARE(AboutBox->windowTitle(), "About it");
+        QCOMPARE(AboutBox->size(), QSize(298, 173));
+        QCOMPARE(AboutBox->Panel1->geometry(), QRect(8, 8, 281, 161));
+        QCOMPARE(AboutBox->ProgramIcon->geometry(), QRect(24, 16, 80, 67));
+        QCOMPARE(AboutBox->ProgramIcon->pixmap().size(), QSize(80, 67));
+        QCOMPARE(AboutBox->ProductName->text(), "Versidra");
+        QCOMPARE(AboutBox->ProductName->pos(), QPoint(120, 24));
+        QCOMPARE(AboutBox->ProductName->font().pixelSize(), 21);
+        QCOMPARE(AboutBox->Version->text(), "First Release");
+        QCOMPARE(AboutBox->Label2->text(), "I'd like to extent my grateful appreciation to :");
+        QCOMPARE(AboutBox->Label2->pos(), QPoint(8, 96));
+        QCOMPARE(AboutBox->Memo1->geometry(), QRect(8, 112, 265, 41));
+        const QStringList memo = AboutBox->Memo1->toPlainText().split('\n');
+        QCOMPARE(memo.size(), 6);
+        QVERIFY(!memo[0].isEmpty() && !memo[2].isEmpty() && memo[3].isEmpty() && memo[5].isEmpty());
+    }
+
+    void aboutBoxIsModalAndKeepsItsNote()
+    {
+        QPoint closedAt;
+        UiTest::whenModal<QDialog>([&](QDialog *) {
+            TAboutBox *box = AboutBox;
+            const QRect screen = box->screen()->geometry();
+            QCOMPARE(box->pos(), QPoint((screen.width() - box->width()) / 2, (screen.height() - box->height()) / 2));
+            QCOMPARE(QApplication::focusWidget(), box->Memo1);
+            box->Memo1->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(box->Memo1, "Hi ");
+            QTest::keyClick(box->Memo1, Qt::Key_Return); // inserts nothing, closes nothing
+            QTest::keyClick(box->Memo1, Qt::Key_Escape);
+            QVERIFY(box->isVisible());
+            // Menu keys and the main window's buttons do nothing meanwhile.
+            QSignalSpy load(LSheet->Load1, &QAction::triggered), reg(LSheet->BitBtn1, &QPushButton::clicked);
+            QTest::keyClick(box->Memo1, Qt::Key_O, Qt::ControlModifier);
+            QTest::mouseClick(LSheet->windowHandle(), Qt::LeftButton, {},
+                              LSheet->BitBtn1->mapTo(LSheet, LSheet->BitBtn1->rect().center()));
+            QCOMPARE(load.size(), 0);
+            QCOMPARE(reg.size(), 0);
+            box->move(40, 50);
+            closedAt = box->pos();
+            box->close();
+        });
+        LSheet->About1->trigger();
+        QVERIFY(!AboutBox->isVisible());
+        QVERIFY(AboutBox->Memo1->toPlainText().startsWith("Hi everyone"));
+        QCOMPARE(AboutBox->Memo1->document()->blockCount(), 6);
+
+        UiTest::whenModal<QDialog>([&](QDialog *) {
+            TAboutBox *box = AboutBox;
+            QCOMPARE(box->pos(), closedAt); // not centred anew
+            QVERIFY(box->Memo1->toPlainText().startsWith("Hi everyone"));
+            box->close();
+        });
+        LSheet->About1->trigger();
+    }
+};
+
+QTEST_MAIN(TestExitAndAbout)
+#include "tst_exitabout.moc"
