@@ -329,6 +329,21 @@ private slots:
         QVERIFY(!LSheet->Help->isVisible());
     }
 
+    void helpLinksResolve()
+    {
+        const QDir help(":/help/versidra");
+        const QStringList pages = help.entryList({"*.html"});
+        QVERIFY(pages.size() >= 8);
+        const QRegularExpression link("href=\"([^\"#]+)");
+        for (const QString &page : pages) {
+            QFile f(help.filePath(page));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(f.readAll());
+            for (const QRegularExpressionMatch &m : link.globalMatch(html))
+                QVERIFY2(pages.contains(m.captured(1)), qPrintable(page + " links to " + m.captured(1)));
+        }
+    }
+
     void closingTheMainWindowQuitsAtOnce()
     {
         showMain();
