@@ -27,7 +27,8 @@ W *place(W *w, const char *name, const QString &accessible, int left, int top, i
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top, int width, int height)
 {
-    auto *l = place(new QLabel(parent), name, caption, left, top, width, height);
+    // A label's accessible name is its text, so that it follows the text.
+    auto *l = place(new QLabel(parent), name, QString(), left, top, width, height);
     l->setTextFormat(Qt::PlainText);
     l->setText(caption);
     return l;

@@ -11,6 +11,7 @@
 #include "scrollbox.h"
 #include "speedspinbox.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -151,7 +152,8 @@ private slots:
         QCOMPARE(w->parentWidget(), LSheet->centralWidget());
         QCOMPARE(w->geometry(), rect);
         QCOMPARE(w->isEnabled(), enabled);
-        QVERIFY(!w->accessibleName().isEmpty());
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a && !a->text(QAccessible::Name).isEmpty());
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             QCOMPARE(b->text(), caption);
             QVERIFY(!b->icon().isNull());

@@ -7,6 +7,7 @@
 #include "lyricpadedit.h"
 #include "messagebox.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,7 +154,8 @@ private slots:
         QWidget *w = RegSheet->findChild<QWidget *>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), rect);
-        QVERIFY(!w->accessibleName().isEmpty());
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a && !a->text(QAccessible::Name).isEmpty());
         if (auto *b = qobject_cast<QPushButton *>(w)) {
             QCOMPARE(b->text(), caption);
             QVERIFY(!b->isDefault() && !b->autoDefault());

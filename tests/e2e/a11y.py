@@ -1,0 +1,100 @@
+"""Helpers for the end-to-end runs: the program's accessibility tree (AT-SPI)
+and real X input (xdotool)."""
+import os
+import subprocess
+import time
+
+import pyatspi
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            found = probe()
+        except Exception:  # the tree changes under us while windows come and go
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    raise Failure("timed out waiting for " + what)
+
+
+def app(name):
+    def probe():
+        for a in pyatspi.Registry.getDesktop(0):
+            if a and a.name == name:
+                return a
+    return wait_for("the application " + name, probe)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role, name=None, visible=True):
+    """The first node of the role (and name) under root, waiting for it."""
+    def probe():
+        for n in walk(root):
+            if n.getRoleName() == role and (name is None or n.name == name):
+                if not visible or n.getState().contains(pyatspi.STATE_SHOWING):
+                    return n
+    return wait_for(f'{role} "{name}"', probe)
+
+
+def window(application, title):
+    def probe():
+        for w in application:
+            if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
+                return w
+    return wait_for(f'the window "{title}"', probe)
+
+
+def enabled(node):
+    return node.getState().contains(pyatspi.STATE_SENSITIVE)
+
+
+def text(node):
+    t = node.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def value(node):
+    return node.queryValue().currentValue
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *names], check=True)
+    time.sleep(0.25)
+
+
+def type_text(s):
+    subprocess.run(["xdotool", "type", "--delay", "20", s], check=True)
+    time.sleep(0.2)
+
+
+def click(node):
+    """A real mouse click in the middle of the node, as it stands on the screen."""
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
+    time.sleep(0.25)
+
+
+def frame_of(title):
+    """Outer frame (left, top, width, height) of the window titled so, as the window manager draws it."""
+    wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                         capture_output=True, text=True, check=True).stdout.split()[0]
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
+    field = lambda k: int(info.split(k)[1].split()[0])
+    ext = subprocess.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
+                         check=True).stdout.split("=")[1].replace(",", " ").split()
+    l, r, t, b = map(int, ext)
+    return (field("Absolute upper-left X:") - l, field("Absolute upper-left Y:") - t,
+            field("Width:") + l + r, field("Height:") + t + b)
