@@ -29,6 +29,11 @@ QListWidgetItem *addRow(QListWidget *list, const QString &text, const QIcon &ico
 
 DriveBox::DriveBox(QWidget *parent) : QComboBox(parent)
 {
+    connect(this, &QComboBox::activated, this, [this](int index) { emit driveChosen(itemText(index)); });
+}
+
+void DriveBox::fill()
+{
     QStringList roots;
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady())
@@ -38,7 +43,6 @@ DriveBox::DriveBox(QWidget *parent) : QComboBox(parent)
     roots.removeAll("/");
     roots.prepend("/");
     addItems(roots);
-    connect(this, &QComboBox::activated, this, [this](int index) { emit driveChosen(itemText(index)); });
 }
 
 void DriveBox::showDriveOf(const QString &folder)
@@ -139,6 +143,7 @@ void linkFileBrowser(DriveBox *drives, FolderList *folders, FileList *files)
         open(folder);
     });
     const QString start = QDir::currentPath();
+    drives->fill();
     drives->showDriveOf(start);
     folders->setFolder(start);
     files->setFolder(start);

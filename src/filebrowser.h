@@ -12,6 +12,8 @@ class DriveBox : public QComboBox {
     Q_OBJECT
 public:
     explicit DriveBox(QWidget *parent);
+    // Lists the mounted file systems, "/" first.
+    void fill();
     // Selects the file system that holds folder, without signalling.
     void showDriveOf(const QString &folder);
 

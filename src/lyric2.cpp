@@ -91,7 +91,6 @@ void TRegSheet::buildControls()
     Label3->setPalette(black);
     DriveComboBox1 = place(new DriveBox(this), "DriveComboBox1", "Drive", 160, 72, 145, 22);
     DirectoryListBox1 = place(new FolderList(this), "DirectoryListBox1", "Folders", 160, 96, 145, 97);
-    linkFileBrowser(DriveComboBox1, DirectoryListBox1, FileListBox1);
 
     QWidget *order[] = {Judul, FileLagu, FileListBox1, Next, Del, Finish, Change, DriveComboBox1, DirectoryListBox1, Undel};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -108,6 +107,17 @@ bool TRegSheet::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TRegSheet::showEvent(QShowEvent *event)
+{
+    // Reading the folders waits for the first showing, to keep start-up quick;
+    // until then nothing can have changed the current folder.
+    if (!m_browserFilled) {
+        linkFileBrowser(DriveComboBox1, DirectoryListBox1, FileListBox1);
+        m_browserFilled = true;
+    }
+    QWidget::showEvent(event);
 }
 
 void TRegSheet::bindEvents()

@@ -49,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -66,4 +67,5 @@ private:
 
     Catalogue m_store;
     std::string m_titleBytes, m_fileBytes;
+    bool m_browserFilled = false;
 };

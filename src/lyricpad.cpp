@@ -89,7 +89,6 @@ TLSheet::TLSheet()
     setFont(font);
     buildControls();
     buildMenu();
-    Help = new HelpViewer(this);
     bindEvents();
     move(229, 96);
     FormResize();
@@ -129,9 +128,6 @@ void TLSheet::buildControls()
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(50);
     Timer1->setTimerType(Qt::PreciseTimer);
-
-    OpenDialog1 = FileDialog::create(this, "OpenDialog1", FileDialog::Kind::Open, "txt");
-    SaveDialog1 = FileDialog::create(this, "SaveDialog1", FileDialog::Kind::Save, "ldb");
 
     setTabOrder(Judul, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
@@ -201,6 +197,20 @@ void TLSheet::bindEvents()
     bindHandler(Paste1, &QAction::triggered, this, &TLSheet::Paste1Click);
 }
 
+QFileDialog *TLSheet::OpenDialog1()
+{
+    if (!m_openDialog)
+        m_openDialog = FileDialog::create(this, "OpenDialog1", FileDialog::Kind::Open, "txt");
+    return m_openDialog;
+}
+
+QFileDialog *TLSheet::SaveDialog1()
+{
+    if (!m_saveDialog)
+        m_saveDialog = FileDialog::create(this, "SaveDialog1", FileDialog::Kind::Save, "ldb");
+    return m_saveDialog;
+}
+
 void TLSheet::FormCreate()
 {
     TitleChosen = false;
@@ -239,6 +249,8 @@ void TLSheet::RegisterClick()
 void TLSheet::HowTo1Click()
 {
     Application::setHelpFile("versidra.hlp");
+    if (!Help)
+        Help = new HelpViewer(this);
     Help->showContents(Application::helpFile());
 }
 
@@ -257,7 +269,8 @@ void TLSheet::CabutClick()
                == MessageBox::Result::Yes) {
         Save1Click(); // a failed save ends Exit here
     }
-    Help->quit();
+    if (Help)
+        Help->quit();
     close();
 }
 

@@ -34,9 +34,11 @@ public:
     SpeedSpinBox *Speed;
     QToolButton *Gulung, *PauseButton;
     QTimer *Timer1;
-    QFileDialog *OpenDialog1, *SaveDialog1;
+    // The two file dialogs, made when first used: they are slow to build.
+    QFileDialog *OpenDialog1();
+    QFileDialog *SaveDialog1();
     QAction *New1, *Load1, *Save1, *SaveAs1, *Exit1, *Copy1, *Cut1, *Paste1, *HowTo1, *About1;
-    HelpViewer *Help;
+    HelpViewer *Help = nullptr; // the help window, made at the first How To
 
     std::uint8_t TitleIndex = 0;
     bool Scrolling = false;
@@ -79,6 +81,8 @@ private:
     bool saveCatalogueAs();
     void writeCatalogue(const QString &fileName);
 
+    QFileDialog *m_openDialog = nullptr;
+    QFileDialog *m_saveDialog = nullptr;
     QString m_openFileName; // the open dialog's file name
     QString m_saveFileName; // the save dialog's, shared with the lyric pad's save
 };

@@ -46,7 +46,7 @@ void TLSheet::New1Click()
 void TLSheet::Load1Click()
 {
     RegSheet->ResetCatalogue();
-    const std::optional<QString> chosen = FileDialog::run(OpenDialog1, m_openFileName);
+    const std::optional<QString> chosen = FileDialog::run(OpenDialog1(), m_openFileName);
     if (!chosen)
         return;
     m_openFileName = *chosen;
@@ -79,8 +79,8 @@ void TLSheet::SaveAs1Click()
 bool TLSheet::saveCatalogueAs()
 {
     CatalogueFile::checkSavable(RegSheet->store());
-    FileDialog::useDefaultTitle(SaveDialog1); // not the lyric pad's caption
-    const std::optional<QString> chosen = FileDialog::run(SaveDialog1, m_saveFileName);
+    FileDialog::useDefaultTitle(SaveDialog1()); // not the lyric pad's caption
+    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), m_saveFileName);
     if (!chosen)
         return false;
     m_saveFileName = *chosen;

@@ -98,8 +98,8 @@ void TLSheet::PauseButtonClick()
 
 void TLSheet::SavePadClick()
 {
-    SaveDialog1->setWindowTitle("Save lyric on Lyric Pad");
-    const std::optional<QString> chosen = FileDialog::run(SaveDialog1, m_saveFileName);
+    SaveDialog1()->setWindowTitle("Save lyric on Lyric Pad");
+    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), m_saveFileName);
     if (!chosen)
         return;
     m_saveFileName = *chosen;

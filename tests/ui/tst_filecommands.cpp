@@ -265,7 +265,7 @@ private slots:
     // The real dialogs, driven as a person would.
     void openDialogSettings()
     {
-        LSheet->OpenDialog1->selectNameFilter("Text (*.txt)"); // a choice made the time before is not kept
+        LSheet->OpenDialog1()->selectNameFilter("Text (*.txt)"); // a choice made the time before is not kept
         write(dir.filePath("song.txt"), "S;s.lyr\r\n");
         UiTest::whenModal<QFileDialog>([this](QFileDialog *d) {
             QCOMPARE(d->objectName(), "OpenDialog1");
