@@ -43,6 +43,9 @@ W *place(W *w, const char *name, const QString &accessible, int left, int top, i
 {
     w->setObjectName(name);
     w->setAccessibleName(accessible);
+    // On Linux a combo box is read by its current text; the description keeps its name.
+    if (qobject_cast<QComboBox *>(w))
+        w->setAccessibleDescription(accessible);
     w->setGeometry(left, top, width, height);
     return w;
 }

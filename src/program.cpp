@@ -7,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName("io.github.versidra.Versidra");
     Application::initialise();
     Application::setTitle("Versidra");
     Application::setHelpFile("versidra.hlp");
