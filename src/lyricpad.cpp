@@ -126,6 +126,11 @@ void TLSheet::buildControls()
     Speed->setValue(2);
     Gulung = speedButton(client, "Gulung", "roll", "Roll", 208);
     PauseButton = speedButton(client, "PauseButton", "pause", "Pause", 232);
+    // They take no focus; these keys let the roll be run from the keyboard alone.
+    Gulung->setShortcut(Qt::Key_F5);
+    Gulung->setToolTip("Roll (F5)");
+    PauseButton->setShortcut(Qt::Key_F6);
+    PauseButton->setToolTip("Pause and resume (F6)");
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

@@ -171,6 +171,15 @@ private slots:
         QVERIFY(LSheet->Timer1->isActive());
     }
 
+    void rollAndPauseFromTheKeyboard()
+    {
+        showFile(lyric("keys.txt", linesOf(30)));
+        QTest::keyClick(LSheet->BitBtn2, Qt::Key_F5);
+        QTRY_COMPARE(states(), "roll 1, pause 1, save 1, timer 1, scrolling 1");
+        QTest::keyClick(LSheet->BitBtn2, Qt::Key_F6);
+        QTRY_COMPARE(states(), "roll 1, pause 1, save 1, timer 0, scrolling 0");
+    }
+
     void showDuringARollStopsIt()
     {
         showFile(lyric("a.txt", linesOf(30)));
