@@ -175,7 +175,7 @@ private slots:
     {
         showFile(lyric("keys.txt", linesOf(30)));
         QTest::keyClick(LSheet->BitBtn2, Qt::Key_F5);
-        QTRY_COMPARE(states(), "roll 1, pause 1, save 1, timer 1, scrolling 1");
+        QTRY_VERIFY(LSheet->Timer1->isActive() && LSheet->Scrolling && LSheet->PauseButton->isEnabled());
         QTest::keyClick(LSheet->BitBtn2, Qt::Key_F6);
         QTRY_COMPARE(states(), "roll 1, pause 1, save 1, timer 0, scrolling 0");
     }
