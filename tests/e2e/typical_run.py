@@ -99,6 +99,9 @@ try:
     step = "back in the main window"
     click(find(main, "label", "Title"))
     wait_for("the new title listed", lambda: [c.name for c in find(title, "list", visible=False)][-1:] == ["New song"])
+    # A picture of the two windows side by side, for the README.
+    subprocess.run([os.path.join(os.path.dirname(program), "..", "tests", "screenshot"),
+                    os.path.join(shots, "versidra.png")], check=True)
 
     step = "Exit, saving"
     keys("alt+e")
