@@ -64,8 +64,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 400;
     Application::initialise();
-    Application::setTitle("Versidra");
-    Application::createWindows();
+    Application::startUp();
     LSheet->show();
 
     QTemporaryDir dir;

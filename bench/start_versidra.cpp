@@ -9,9 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     FirstPaint::Watch watch;
     Application::initialise();
-    Application::setTitle("Versidra");
-    Application::setHelpFile("versidra.hlp");
-    Application::createWindows();
+    Application::startUp();
     LSheet->show();
     app.exec();
     Application::destroyWindows();

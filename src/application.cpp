@@ -58,6 +58,13 @@ void createWindows()
     AboutBox = new TAboutBox;
 }
 
+void startUp()
+{
+    setTitle("Versidra");
+    setHelpFile("versidra.hlp");
+    createWindows();
+}
+
 void destroyWindows()
 {
     delete AboutBox;

@@ -23,6 +23,10 @@ QString helpFile();
 
 // LSheet (the main window), then RegSheet, then AboutBox; all hidden.
 void createWindows();
+
+// Start-up before the run: the title "Versidra", the help file name
+// "versidra.hlp", then the three windows.
+void startUp();
 void destroyWindows();
 
 } // namespace Application

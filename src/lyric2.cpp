@@ -4,6 +4,7 @@
 #include "filebrowser.h"
 #include "handler.h"
 #include "messagebox.h"
+#include "placement.h"
 #include "qtext.h"
 
 #include <QAbstractItemView>
@@ -15,27 +16,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-template <class W>
-W *place(W *w, const char *name, const QString &accessible, int left, int top, int width, int height)
-{
-    w->setObjectName(name);
-    w->setAccessibleName(accessible);
-    // On Linux a combo box is read by its current text; the description keeps its name.
-    if (qobject_cast<QComboBox *>(w))
-        w->setAccessibleDescription(accessible);
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top, int width, int height)
-{
-    // A label's accessible name is its text, so that it follows the text.
-    auto *l = place(new QLabel(parent), name, QString(), left, top, width, height);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(caption);
-    return l;
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int top)
 {

@@ -1,4 +1,4 @@
-// Start-up: name the program and its help, create the three windows, run.
+// Start-up: name the program and its help, create the three windows, run, end with 0.
 #include "application.h"
 #include "lyricpad.h"
 
@@ -9,9 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName("io.github.versidra.Versidra");
     Application::initialise();
-    Application::setTitle("Versidra");
-    Application::setHelpFile("versidra.hlp");
-    Application::createWindows();
+    Application::startUp();
     LSheet->show();
     app.exec();
     Application::destroyWindows();

@@ -2,22 +2,14 @@
 
 #include "core/error.h"
 #include "core/filewrite.h"
+#include "fixtures.h"
 #include "smalldisk.h"
 
 #include <sys/stat.h>
 
-static QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 static void make(const QString &path, const QByteArray &bytes, mode_t mode)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    QVERIFY(Fixture::write(path, bytes));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
@@ -48,7 +40,7 @@ private slots:
         const QString path = dir.filePath("kept.ldb");
         make(path, "old\r\n", 0640);
         QCOMPARE(replaceError(path, "new\r\n"), QString());
-        QCOMPARE(contents(path), "new\r\n");
+        QCOMPARE(Fixture::contents(path), "new\r\n");
         QCOMPARE(modeOf(path), mode_t(0640));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.ldb"}); // no temporary left
     }
@@ -57,7 +49,7 @@ private slots:
     {
         const QString path = dir.filePath("new.ldb");
         QCOMPARE(replaceError(path, ""), QString());
-        QCOMPARE(contents(path), QByteArray());
+        QCOMPARE(Fixture::contents(path), QByteArray());
         const mode_t mask = ::umask(0);
         ::umask(mask);
         QCOMPARE(modeOf(path), mode_t(0666 & ~mask));
@@ -70,7 +62,7 @@ private slots:
         QVERIFY(QFile::link(target, link));
         QCOMPARE(replaceError(link, "new"), QString());
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(contents(target), "new");
+        QCOMPARE(Fixture::contents(target), "new");
     }
 
     void refusals_data()
@@ -100,9 +92,9 @@ private slots:
         } else {
             QVERIFY(QDir(here.path()).mkdir("cat.ldb"));
         }
-        const QByteArray before = contents(path);
+        const QByteArray before = Fixture::contents(path);
         QCOMPARE(replaceError(path, "new"), message.arg(path));
-        QCOMPARE(contents(path), before);
+        QCOMPARE(Fixture::contents(path), before);
         if (setup == "read-only folder") {
             QCOMPARE(QDir(here.filePath("locked")).entryList(QDir::Files), QStringList{"cat.ldb"});
             ::chmod(QFile::encodeName(here.filePath("locked")).constData(), 0755);
@@ -117,7 +109,7 @@ private slots:
         const QString path = disk.filePath("cat.ldb");
         make(path, "old contents\r\n", 0644);
         QCOMPARE(replaceError(path, QByteArray(200 * 1024, 'x')), "Stream write error");
-        QCOMPARE(contents(path), "old contents\r\n");
+        QCOMPARE(Fixture::contents(path), "old contents\r\n");
         QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"cat.ldb"});
     }
 };

@@ -1,5 +1,7 @@
 #include "uitest.h"
 
+#include "fixtures.h"
+
 #include "about.h"
 #include "filedialog.h"
 #include "helpviewer.h"
@@ -21,12 +23,6 @@ Q_DECLARE_METATYPE(MessageBox::Result)
 class TestExitAndAbout : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
-
-    static QByteArray contents(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
 
 private slots:
     void initTestCase() { UiTest::initialiseOnce(); }
@@ -85,10 +81,7 @@ private slots:
         const QString path = dir.filePath(dialog == "new.ldb" ? "new.ldb" : "cat.ldb");
         QFile::remove(path);
         if (!file.isEmpty()) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("old");
-            f.close();
+            QVERIFY(Fixture::write(path, "old"));
             if (file == "read-only")
                 QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
             FileDialog::answerNext(path);
@@ -110,7 +103,7 @@ private slots:
         QCOMPARE(LSheet->isVisible(), !ends);
         QCOMPARE(LSheet->Help->isVisible(), !ends); // told to quit exactly when Exit ends the program
         if (!written.isEmpty() || file == "writable")
-            QCOMPARE(contents(path), written);
+            QCOMPARE(Fixture::contents(path), written);
         else
             QVERIFY(!QFile::exists(path));
         if (file == "read-only")

@@ -1,5 +1,7 @@
 #include "uitest.h"
 
+#include "fixtures.h"
+
 #include "filedialog.h"
 #include "lyric2.h"
 #include "lyricpad.h"
@@ -22,17 +24,6 @@ class TestFileCommands : public QObject {
     QTemporaryDir dir;
     QString oldCurrent;
 
-    static QByteArray contents(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     static QStringList mainTitles()
     {
         QStringList list;
@@ -129,7 +120,7 @@ private slots:
         const QString path = dir.filePath("broken.ldb");
         QFile::remove(path);
         if (!bytes.isEmpty())
-            write(path, bytes);
+            QVERIFY(Fixture::write(path, bytes));
         addRecords({"Old"});
         LSheet->FormActivate();
         Saved = false;
@@ -142,7 +133,7 @@ private slots:
         QVERIFY(!Saved);
         if (bytes.isEmpty()) { // Save then creates the chosen file, holding the empty catalogue
             LSheet->Save1->trigger();
-            QCOMPARE(contents(path), QByteArray());
+            QCOMPARE(Fixture::contents(path), QByteArray());
             QVERIFY(Saved);
         }
     }
@@ -152,7 +143,7 @@ private slots:
         QByteArray bytes;
         for (int i = 0; i < 300; ++i)
             bytes += "t" + QByteArray::number(i) + ";f\r\n";
-        write(dir.filePath("big.ldb"), bytes);
+        QVERIFY(Fixture::write(dir.filePath("big.ldb"), bytes));
         MessageBox::answerNext(MessageBox::Result::Ok);
         load(dir.filePath("big.ldb"));
         QCOMPARE(shownBoxes(), QStringList{"Information: Sorry, maximum record just 255."});
@@ -167,7 +158,7 @@ private slots:
         Saved = false;
         FileDialog::answerNext("first.ldb");
         LSheet->Save1->trigger();
-        QCOMPARE(contents(dir.filePath("first.ldb")), "A;a.lyr\r\nB;b.lyr\r\n");
+        QCOMPARE(Fixture::contents(dir.filePath("first.ldb")), "A;a.lyr\r\nB;b.lyr\r\n");
         QVERIFY(Saved);
         QCOMPARE(LSheet->catalogueFile(), QString());
         // Still no current file: the next Save asks again.
@@ -180,20 +171,20 @@ private slots:
 
     void saveAsDoesNotChangeTheCurrentFile()
     {
-        write(dir.filePath("loaded.ldb"), "X;x\r\n");
+        QVERIFY(Fixture::write(dir.filePath("loaded.ldb"), "X;x\r\n"));
         load(dir.filePath("loaded.ldb"));
         FileDialog::answerNext("other.ldb");
         LSheet->SaveAs1->trigger();
-        QCOMPARE(contents(dir.filePath("other.ldb")), "X;x\r\n");
+        QCOMPARE(Fixture::contents(dir.filePath("other.ldb")), "X;x\r\n");
         RegSheet->AppendRecord("Y", "y");
         LSheet->Save1->trigger(); // no dialog: to the loaded file
-        QCOMPARE(contents(dir.filePath("loaded.ldb")), "X;x\r\nY;y\r\n");
-        QCOMPARE(contents(dir.filePath("other.ldb")), "X;x\r\n");
+        QCOMPARE(Fixture::contents(dir.filePath("loaded.ldb")), "X;x\r\nY;y\r\n");
+        QCOMPARE(Fixture::contents(dir.filePath("other.ldb")), "X;x\r\n");
     }
 
     void newDiscardsWithoutAQuestion()
     {
-        write(dir.filePath("loaded.ldb"), "X;x\r\n");
+        QVERIFY(Fixture::write(dir.filePath("loaded.ldb"), "X;x\r\n"));
         load(dir.filePath("loaded.ldb"));
         RegSheet->FileLagu->setText("some file");
         Saved = false;
@@ -235,7 +226,7 @@ private slots:
                 QSKIP("mounting a small tmpfs needs root");
             path = disk.filePath("target.ldb");
         }
-        write(path, "old\r\n");
+        QVERIFY(Fixture::write(path, "old\r\n"));
         if (problem == "read-only")
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
         load(path); // makes it the current file
@@ -251,7 +242,7 @@ private slots:
         MessageBox::answerNext(MessageBox::Result::Ok);
         LSheet->Save1->trigger();
         QCOMPARE(shownBoxes(), QStringList{"Versidra: " + message.arg(path)});
-        QCOMPARE(contents(path), "old\r\n");
+        QCOMPARE(Fixture::contents(path), "old\r\n");
         QVERIFY(!Saved);
         // Save As refuses the same way, before any dialog.
         if (problem == "semicolon" || problem == "long") {
@@ -266,7 +257,7 @@ private slots:
     void openDialogSettings()
     {
         LSheet->OpenDialog1()->selectNameFilter("Text (*.txt)"); // a choice made the time before is not kept
-        write(dir.filePath("song.txt"), "S;s.lyr\r\n");
+        QVERIFY(Fixture::write(dir.filePath("song.txt"), "S;s.lyr\r\n"));
         UiTest::whenModal<QFileDialog>([this](QFileDialog *d) {
             QCOMPARE(d->objectName(), "OpenDialog1");
             QCOMPARE(d->selectedNameFilter(), "Lyric DB (*.ldb)");
@@ -294,7 +285,7 @@ private slots:
     void saveDialogSettings()
     {
         addRecords({"A"});
-        write(dir.filePath("exists.ldb"), "old");
+        QVERIFY(Fixture::write(dir.filePath("exists.ldb"), "old"));
         UiTest::whenModal<QFileDialog>([](QFileDialog *d) {
             QCOMPARE(d->objectName(), "SaveDialog1");
             QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);
@@ -305,7 +296,7 @@ private slots:
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         });
         LSheet->SaveAs1->trigger();
-        QCOMPARE(contents(dir.filePath("fresh.ldb")), "A;a.lyr\r\n");
+        QCOMPARE(Fixture::contents(dir.filePath("fresh.ldb")), "A;a.lyr\r\n");
     }
 };
 
