@@ -220,7 +220,8 @@ private slots:
         QFETCH(QString, problem);
         QFETCH(QString, message);
         SmallDisk disk(64);
-        QString path = dir.filePath("target.ldb");
+        QTemporaryDir here;
+        QString path = here.filePath("target.ldb");
         if (problem == "full disk") {
             if (!disk.mounted())
                 QSKIP("mounting a small tmpfs needs root");

@@ -335,9 +335,9 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, saved);
         showFile(lyric("in.txt", file));
-        FileDialog::answerNext("out.txt");
+        FileDialog::answerNext(dir.filePath("out.txt"));
         QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
-        QFile out(QDir::current().absoluteFilePath("out.txt"));
+        QFile out(dir.filePath("out.txt"));
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), saved);
         out.remove();
