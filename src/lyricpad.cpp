@@ -95,10 +95,9 @@ void TLSheet::buildControls()
 
     ScrollBox1 = place(new ScrollBox(client), "ScrollBox1", "Lyric view", 8, 64, 377, 185);
     LyricPad = new LyricPadEdit(nullptr);
-    LyricPad->setObjectName("LyricPad");
-    LyricPad->setAccessibleName("Lyric pad");
+    name(LyricPad, "LyricPad", "Lyric pad");
     LyricPad->setText(kGreeting);
-    LyricPad->resize(375, 183); // before it goes into the box, which keeps this size
+    LyricPad->resize(ScrollBox1->contentsRect().size()); // fills the box; sized before it goes in
     ScrollBox1->setContent(LyricPad);
 
     Speed = place(new SpeedSpinBox(client), "Speed", "Roll speed", 168, 256, 33, 26);
@@ -128,7 +127,7 @@ void TLSheet::buildControls()
 
 void TLSheet::buildMenu()
 {
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {}) {
+    const auto item = [](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {}) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(name);
         if (!key.isEmpty()) {

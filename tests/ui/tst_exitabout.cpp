@@ -28,9 +28,7 @@ private slots:
     void initTestCase() { UiTest::initialiseOnce(); }
     void init()
     {
-        Application::createWindows();
-        LSheet->show();
-        QVERIFY(QTest::qWaitForWindowExposed(LSheet));
+        QVERIFY(UiTest::startWithMainWindow());
         LSheet->HowTo1->trigger();
         LSheet->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), LSheet);

@@ -59,9 +59,7 @@ private slots:
     void init()
     {
         QDir::setCurrent(dir.path());
-        Application::createWindows();
-        LSheet->show();
-        QVERIFY(QTest::qWaitForWindowExposed(LSheet));
+        QVERIFY(UiTest::startWithMainWindow());
     }
     void cleanup()
     {

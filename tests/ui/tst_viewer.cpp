@@ -64,9 +64,7 @@ private slots:
     void initTestCase() { UiTest::initialiseOnce(); }
     void init()
     {
-        Application::createWindows();
-        LSheet->show();
-        QVERIFY(QTest::qWaitForWindowExposed(LSheet));
+        QVERIFY(UiTest::startWithMainWindow());
     }
     void cleanup()
     {

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "application.h"
+#include "lyricpad.h"
 
 #include <functional>
 
@@ -18,6 +19,14 @@ inline void initialiseOnce()
         Application::setHelpFile("versidra.hlp");
         done = true;
     }
+}
+
+// The three windows as start-up makes them, with the main window shown.
+inline bool startWithMainWindow()
+{
+    Application::createWindows();
+    LSheet->show();
+    return QTest::qWaitForWindowExposed(LSheet);
 }
 
 // Runs fn on the next modal widget as soon as it is the active window.
