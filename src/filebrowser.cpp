@@ -1,6 +1,7 @@
 #include "filebrowser.h"
 
 #include "core/text.h"
+#include "itemheight.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,10 @@
 
 namespace {
 
-constexpr int kItemHeight = 16;
-
 void plainFrame(QFrame *f)
 {
     f->setFrameStyle(QFrame::Box | QFrame::Plain);
     f->setLineWidth(1);
-}
-
-QListWidgetItem *addRow(QListWidget *list, const QString &text, const QIcon &icon = {})
-{
-    auto *item = new QListWidgetItem(icon, text, list);
-    item->setSizeHint(QSize(0, kItemHeight));
-    return item;
 }
 
 } // namespace
@@ -55,6 +47,7 @@ void DriveBox::showDriveOf(const QString &folder)
 FolderList::FolderList(QWidget *parent) : QListWidget(parent)
 {
     plainFrame(this);
+    setItemDelegate(new ItemHeight16(this));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         // Opening the folder shown reads it anew.
@@ -67,7 +60,7 @@ FolderList::FolderList(QWidget *parent) : QListWidget(parent)
 void FolderList::addEntry(const QString &path, const QString &name, int depth, bool open)
 {
     const QIcon icon = style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
-    QListWidgetItem *item = addRow(this, QString(depth * 2, ' ') + name, icon);
+    auto *item = new QListWidgetItem(icon, QString(depth * 2, ' ') + name, this);
     item->setData(Qt::UserRole, path);
     if (path == m_folder)
         setCurrentItem(item);
@@ -95,6 +88,7 @@ void FolderList::setFolder(const QString &folder)
 FileList::FileList(QWidget *parent) : QListWidget(parent)
 {
     plainFrame(this);
+    setItemDelegate(new ItemHeight16(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this, &FileList::picked);
@@ -107,7 +101,7 @@ void FileList::setFolder(const QString &folder)
     clear();
     // Ordinary files only: no folders, no hidden dot-files, no devices, pipes or sockets.
     for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        addRow(this, name);
+        new QListWidgetItem(name, this);
 }
 
 std::string FileList::fileName() const

@@ -3,6 +3,7 @@
 #include "activationwatch.h"
 #include "filebrowser.h"
 #include "handler.h"
+#include "itemheight.h"
 #include "messagebox.h"
 #include "placement.h"
 #include "qtext.h"
@@ -58,6 +59,7 @@ void TRegSheet::buildControls()
     Judul->setCompleter(nullptr);
     Judul->installEventFilter(this);
     Judul->setMaxVisibleItems(8);
+    Judul->setItemDelegate(new ItemHeight16(Judul));
     FileLagu = place(new QLineEdit(this), "FileLagu", "File", 48, 40, 257, 24);
     FileListBox1 = place(new FileList(this), "FileListBox1", "Files", 8, 72, 145, 121);
     Next = button(this, "Next", "&Next", 8);

@@ -7,6 +7,7 @@
 #include "glyphs.h"
 #include "handler.h"
 #include "helpviewer.h"
+#include "itemheight.h"
 #include "keyrouting.h"
 #include "lyric2.h"
 #include "lyricpadedit.h"
@@ -87,6 +88,7 @@ void TLSheet::buildControls()
     Label1 = label(client, "Label1", "Title", 8, 12, 28, 16);
     Label2 = label(client, "Label2", "File", 8, 40, 24, 16);
     Judul = place(new QComboBox(client), "Judul", "Title", 48, 8, 257, 24);
+    Judul->setItemDelegate(new ItemHeight16(Judul));
     BitBtn1 = glyphButton(client, "BitBtn1", "&Reg.", "reg", "Registration sheet", 312, 8);
     BitBtn2 = glyphButton(client, "BitBtn2", "&Show", "show", "Show lyric", 8, 256);
     Cabut = glyphButton(client, "Cabut", "&Exit", "exit", "Exit", 312, 256);

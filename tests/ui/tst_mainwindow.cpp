@@ -12,6 +12,7 @@
 #include "speedspinbox.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -74,6 +75,7 @@ private slots:
         QCOMPARE(LSheet->Judul->count(), 1);
         QCOMPARE(LSheet->Judul->itemText(0), "First song");
         QCOMPARE(LSheet->Judul->currentIndex(), -1);
+        QCOMPARE(LSheet->Judul->view()->sizeHintForRow(0), 16);
         QCOMPARE(QApplication::focusWidget(), LSheet->Judul);
         QCOMPARE(LSheet->windowTitle(), "Versidra");
         QVERIFY(!LSheet->windowIcon().isNull());

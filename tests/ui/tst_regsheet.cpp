@@ -435,6 +435,8 @@ private slots:
     void startsInTheCurrentFolder()
     {
         QCOMPARE(items(RegSheet->FileListBox1), QStringList{"readme.txt"});
+        QCOMPARE(RegSheet->FileListBox1->visualItemRect(RegSheet->FileListBox1->item(0)).height(), 16);
+        QCOMPARE(RegSheet->DirectoryListBox1->visualItemRect(RegSheet->DirectoryListBox1->item(0)).height(), 16);
         const QStringList folders = items(RegSheet->DirectoryListBox1);
         QCOMPARE(folders.first(), "/");
         QCOMPARE(folders.last(), "songs"); // the folder beneath; the hidden one is not listed
