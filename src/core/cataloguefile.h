@@ -36,7 +36,6 @@ public:
     template <class Sink> bool feed(const char *data, std::size_t size, Sink &&sink);
     // The end of the data: the characters since the last line end, if any, are a line.
     template <class Sink> void finish(Sink &&sink);
-    bool ended() const { return m_ended; }
 
 private:
     std::string m_line;
