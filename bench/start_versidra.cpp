@@ -1,17 +1,11 @@
-// Versidra's own start-up steps, as the program runs them, with the watch added.
+// Versidra's own run, exactly as the program makes it, with the watch added.
 #include "firstpaint.h"
 
 #include "application.h"
-#include "lyricpad.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     FirstPaint::Watch watch;
-    Application::initialise();
-    Application::startUp();
-    LSheet->show();
-    app.exec();
-    Application::destroyWindows();
-    return 0;
+    return Application::run();
 }

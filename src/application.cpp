@@ -65,6 +65,17 @@ void startUp()
     createWindows();
 }
 
+int run()
+{
+    QGuiApplication::setDesktopFileName("io.github.versidra.Versidra");
+    initialise();
+    startUp();
+    LSheet->show();
+    QApplication::exec();
+    destroyWindows();
+    return 0;
+}
+
 void destroyWindows()
 {
     delete AboutBox;

@@ -27,6 +27,11 @@ void createWindows();
 // Start-up before the run: the title "Versidra", the help file name
 // "versidra.hlp", then the three windows.
 void startUp();
+
+// The whole run inside an existing QApplication: initialise, start up, show
+// the main window, run the message loop until it closes, destroy the windows.
+// The exit code is always 0.
+int run();
 void destroyWindows();
 
 } // namespace Application

@@ -107,8 +107,7 @@ void TRegSheet::showEvent(QShowEvent *event)
 
 void TRegSheet::bindEvents()
 {
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this,
-            [this] { runHandler([this] { FormActivate(); }); });
+    bindHandler(new ActivationWatch(this), &ActivationWatch::activated, this, &TRegSheet::FormActivate);
     bindHandler(Judul, &QComboBox::activated, this, &TRegSheet::JudulClick);
     bindHandler(FileListBox1, &FileList::picked, this, &TRegSheet::FileListBox1Click);
     bindHandler(FileListBox1, &FileList::doubleClicked, this, &TRegSheet::NextClick);

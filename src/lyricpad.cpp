@@ -164,8 +164,7 @@ void TLSheet::buildMenu()
 
 void TLSheet::bindEvents()
 {
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this,
-            [this] { runHandler([this] { FormActivate(); }); });
+    bindHandler(new ActivationWatch(this), &ActivationWatch::activated, this, &TLSheet::FormActivate);
     bindHandler(BitBtn1, &QPushButton::clicked, this, &TLSheet::RegisterClick);
     bindHandler(HowTo1, &QAction::triggered, this, &TLSheet::HowTo1Click);
     bindHandler(Cabut, &QPushButton::clicked, this, &TLSheet::CabutClick);
