@@ -24,32 +24,40 @@ LyricPadEdit::LyricPadEdit(QWidget *parent) : QTextEdit(parent)
 
 void LyricPadEdit::setText(const QString &text)
 {
-    m_encoding = Text::Encoding::Utf8;
+    m_loaded = {};
+    m_snapshot.reset();
     setPlainText(text);
     applyLineHeight();
 }
 
 void LyricPadEdit::setBytes(const std::string &bytes)
 {
-    setText(QString::fromStdString(Text::toDisplay(bytes)).replace("\r\n", "\n"));
-    m_encoding = Text::encodingOf(bytes);
+    LyricText::Decoded loaded = LyricText::decode(bytes);
+    setText(QString::fromStdString(loaded.text).replace("\r\n", "\n"));
+    m_loaded = std::move(loaded);
+    m_snapshot = Snapshot{bytes, document()->toRawText()};
 }
 
 std::string LyricPadEdit::bytes() const
 {
-    // The raw text keeps no-break spaces, which toPlainText() would turn into spaces.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, "\r\n").replace(QChar::LineSeparator, "\r\n");
-    return Text::encode(text.toStdString(), m_encoding);
+    // The raw text keeps no-break spaces and line separators, which toPlainText() would change.
+    const QString raw = document()->toRawText();
+    if (m_snapshot && raw == m_snapshot->raw)
+        return m_snapshot->bytes;
+    const QString text = QString(raw).replace(QChar::ParagraphSeparator, "\r\n");
+    return LyricText::encode(text.toStdString(), m_loaded.encoding, m_loaded.byteOrderMark);
 }
 
-int LyricPadEdit::lineCount() const
+QString LyricPadEdit::selectedPlainText() const
 {
-    const QString text = toPlainText();
-    if (text.isEmpty())
-        return 0;
-    const int breaks = int(text.count(QChar('\n')));
-    return text.endsWith(QChar('\n')) ? breaks : breaks + 1;
+    return textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+}
+
+QMimeData *LyricPadEdit::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(selectedPlainText());
+    return data;
 }
 
 void LyricPadEdit::insertFromMimeData(const QMimeData *source)

@@ -4,8 +4,9 @@
 // after typing and pasting.
 #include <QTextEdit>
 
-#include "core/text.h"
+#include "core/lyrictext.h"
 
+#include <optional>
 #include <string>
 
 class LyricPadEdit : public QTextEdit {
@@ -19,15 +20,26 @@ public:
     // A lyric's bytes (lines ended by CR LF), shown as UTF-8 or Windows-1252.
     void setBytes(const std::string &bytes);
     // The text as bytes, lines ended by CR LF, in the encoding it was loaded
-    // with where every character fits, else UTF-8.
+    // with where every character fits, else UTF-8. Text nobody changed since
+    // it was loaded gives back exactly the bytes it came from.
     std::string bytes() const;
-    // Lines of the text; a line break at the very end opens no further line.
-    int lineCount() const;
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    // The clipboard and drags get plain text only, never the pad's formatting.
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void applyLineHeight();
-    Text::Encoding m_encoding = Text::Encoding::Utf8;
+    // The selection's characters, line breaks as LF: what Copy and Cut offer.
+    QString selectedPlainText() const;
+
+    LyricText::Decoded m_loaded; // how the text was read: encoding and byte-order mark
+    // The bytes of the text last loaded, and the document's text they made:
+    // the document turns some characters into line breaks of its own.
+    struct Snapshot {
+        std::string bytes;
+        QString raw;
+    };
+    std::optional<Snapshot> m_snapshot;
 };

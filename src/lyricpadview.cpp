@@ -13,6 +13,7 @@
 
 #include "core/filewrite.h"
 #include "core/lyricfile.h"
+#include "core/lyrictext.h"
 #include "core/text.h"
 
 #include <QComboBox>
@@ -52,10 +53,11 @@ void TLSheet::ShowClick()
     Scrolling = false;
     ScrollBox1->verticalScrollBar()->setValue(0);
     try {
-        LyricPad->setBytes(LyricFile::read(RegSheet->store().RecordAt(TitleIndex).FileName));
+        const std::string text = LyricFile::read(RegSheet->store().RecordAt(TitleIndex).FileName);
+        LyricPad->setBytes(text);
         // No longer filling the box: the pad is as high as its text, in whole ints so that
         // long texts still roll to the end.
-        LyricPad->resize(LyricPad->width(), LyricPad->lineCount() * LyricPadEdit::LineHeight);
+        LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
     } catch (const LyricFile::CannotOpen &) {
         MessageBox::show(MessageBox::Kind::Error, fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName),
                          MessageBox::Buttons::Ok);

@@ -22,8 +22,8 @@ std::string cutUtf8(std::string_view utf8, std::size_t limit)
 
 namespace {
 
-// Length of the valid UTF-8 sequence starting at i, 0 when it is invalid,
-// and -1 when it is a valid start cut off by the end of the data.
+// Length of the valid UTF-8 sequence starting at i; 0 when it is invalid or
+// cut off by the end of the data.
 int sequenceLength(std::string_view s, std::size_t i)
 {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -47,7 +47,7 @@ int sequenceLength(std::string_view s, std::size_t i)
     }
     for (int k = 1; k < len; ++k) {
         if (i + k >= s.size())
-            return -1;
+            return 0;
         const unsigned char n = b(i + k);
         if (k == 1 ? (n < lo || n > hi) : (n & 0xC0) != 0x80)
             return 0;
@@ -79,13 +79,11 @@ constexpr std::uint16_t kHighControls[32] = {
 
 } // namespace
 
-bool isValidUtf8(std::string_view bytes, bool allowCutTail)
+bool isValidUtf8(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();) {
         const int len = sequenceLength(bytes, i);
-        if (len == -1)
-            return allowCutTail;
-        if (len == 0)
+        if (len <= 0)
             return false;
         i += static_cast<std::size_t>(len);
     }
@@ -105,7 +103,7 @@ std::string fromWindows1252(std::string_view bytes)
 
 Encoding encodingOf(std::string_view bytes)
 {
-    return isValidUtf8(bytes, true) ? Encoding::Utf8 : Encoding::Windows1252;
+    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 std::string encode(std::string_view utf8, Encoding encoding)
@@ -142,19 +140,7 @@ std::string encode(std::string_view utf8, Encoding encoding)
 
 std::string toDisplay(std::string_view bytes)
 {
-    if (encodingOf(bytes) == Encoding::Windows1252)
-        return fromWindows1252(bytes);
-    std::size_t end = bytes.size();
-    // Drop an incomplete sequence cut off at the very end.
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((c & 0xC0) != 0x80) {
-            if (c >= 0xC0 && sequenceLength(bytes, bytes.size() - back) == -1)
-                end = bytes.size() - back;
-            break;
-        }
-    }
-    return std::string(bytes.substr(0, end));
+    return encodingOf(bytes) == Encoding::Utf8 ? std::string(bytes) : fromWindows1252(bytes);
 }
 
 } // namespace Text

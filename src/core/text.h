@@ -15,12 +15,12 @@ std::string cutBytes(std::string_view bytes, std::size_t limit = MaxLength);
 // sequence: for text that a person typed.
 std::string cutUtf8(std::string_view utf8, std::size_t limit = MaxLength);
 
-// True when the bytes are valid UTF-8; an incomplete sequence at the very end
-// counts as valid when allowCutTail is set.
-bool isValidUtf8(std::string_view bytes, bool allowCutTail = false);
+// True when the bytes are valid UTF-8 to their last byte.
+bool isValidUtf8(std::string_view bytes);
 
-// Bytes shown to a person, as UTF-8: valid UTF-8 as it is (an incomplete last
-// sequence dropped), anything else read as Windows-1252.
+// Bytes shown to a person, as UTF-8: valid UTF-8 as it is, anything else
+// (a character cut short at the end included) read as Windows-1252, so that
+// every byte stays.
 std::string toDisplay(std::string_view bytes);
 
 // Windows-1252 to UTF-8, for every byte (the five unassigned ones map to C1).

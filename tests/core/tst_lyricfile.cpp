@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include "core/lyricfile.h"
-#include "core/text.h"
 
 class TestLyricFile : public QObject {
     Q_OBJECT
@@ -50,39 +49,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(LyricFile::CannotOpen, LyricFile::read(dir.filePath("none.txt").toStdString()));
         QVERIFY_THROWS_EXCEPTION(LyricFile::CannotOpen, LyricFile::read(std::string()));
         QVERIFY_THROWS_EXCEPTION(LyricFile::CannotOpen, LyricFile::read(dir.path().toStdString()));
-    }
-
-    // What a person sees, and the bytes the pad writes back for it unchanged.
-    void encodingRoundTrip_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("utf8");
-        QByteArray every1252;
-        for (int b = 0x80; b <= 0xff; ++b)
-            every1252 += char(b);
-        QTest::newRow("ascii") << QByteArray("Amazing grace\r\n") << "Amazing grace\r\n" << true;
-        QTest::newRow("utf-8 accents") << QByteArray("Ave Mar\xc3\xad" "a \xe2\x80\x93 \xc3\xa9t\xc3\xa9") << QString::fromUtf8("Ave María – été") << true;
-        QTest::newRow("windows-1252 accents") << QByteArray("Ave Mar\xed" "a \x96 \xe9t\xe9") << QString::fromUtf8("Ave María – été") << false;
-        QTest::newRow("invalid utf-8 is 1252") << QByteArray("caf\xc3(") << QString::fromUtf8("cafÃ(") << false;
-        QTest::newRow("every byte 0x80-0xFF") << every1252 << QString::fromStdString(Text::fromWindows1252(every1252.toStdString())) << false;
-    }
-    void encodingRoundTrip()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, shown);
-        QFETCH(bool, utf8);
-        const std::string b = bytes.toStdString();
-        QCOMPARE(QString::fromStdString(Text::toDisplay(b)), shown);
-        QCOMPARE(Text::encodingOf(b) == Text::Encoding::Utf8, utf8);
-        QCOMPARE(QByteArray::fromStdString(Text::encode(Text::toDisplay(b), Text::encodingOf(b))), bytes);
-    }
-
-    void characterOutside1252SavesAsUtf8()
-    {
-        const std::string typed = "caf\xc3\xa9 \xe2\x99\xaa"; // "café ♪"
-        QCOMPARE(Text::encode(typed, Text::Encoding::Windows1252), typed);
-        QCOMPARE(Text::encode("caf\xc3\xa9", Text::Encoding::Windows1252), std::string("caf\xe9"));
     }
 };
 

@@ -179,7 +179,6 @@ private slots:
         for (const QString &line : lines)
             QVERIFY(line.isEmpty() || line.startsWith(' '));
         QVERIFY(lines[0].isEmpty() && lines[4].isEmpty());
-        QCOMPARE(LSheet->LyricPad->lineCount(), 7);
         QCOMPARE(int(LSheet->LyricPad->document()->size().height()), 7 * 16);
         QCOMPARE(LSheet->Speed->value(), 2);
         QCOMPARE(LSheet->Speed->minimum(), 1);

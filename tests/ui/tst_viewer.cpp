@@ -281,7 +281,7 @@ private slots:
         QTest::keyClick(LSheet->LyricPad, Qt::Key_Return);
         QApplication::clipboard()->setText("pasted one\npasted two\n");
         LSheet->Paste1->trigger();
-        QCOMPARE(LSheet->LyricPad->lineCount(), 6);
+        QCOMPARE(QByteArray::fromStdString(LSheet->LyricPad->bytes()), linesOf(3) + "typed\r\npasted one\r\npasted two\r\n");
         // Six lines and the empty block after the last break, each 16 pixels.
         QCOMPARE(LSheet->LyricPad->document()->blockCount(), 7);
         QCOMPARE(int(LSheet->LyricPad->document()->size().height()), 7 * 16);

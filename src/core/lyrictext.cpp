@@ -1,0 +1,39 @@
+#include "core/lyrictext.h"
+
+namespace LyricText {
+
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}
+
+Decoded decode(std::string_view bytes)
+{
+    Decoded decoded;
+    decoded.encoding = Text::encodingOf(bytes);
+    if (decoded.encoding == Text::Encoding::Utf8 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        decoded.byteOrderMark = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    decoded.text = Text::toDisplay(bytes);
+    return decoded;
+}
+
+std::string encode(std::string_view utf8, Text::Encoding encoding, bool byteOrderMark)
+{
+    if (encoding == Text::Encoding::Utf8 && byteOrderMark)
+        return std::string(kByteOrderMark) + std::string(utf8);
+    return Text::encode(utf8, encoding);
+}
+
+int lineCount(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    int breaks = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
+        ++breaks;
+    const bool endsWithBreak = text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+    return endsWithBreak ? breaks : breaks + 1;
+}
+
+} // namespace LyricText
