@@ -55,4 +55,10 @@ QStringList takeShownTitles()
     return std::exchange(g_titles, {});
 }
 
+void clearSeam()
+{
+    g_answers.clear();
+    g_titles.clear();
+}
+
 } // namespace FileDialog

@@ -29,5 +29,7 @@ std::optional<QString> run(QFileDialog *dialog, const QString &lastName);
 void answerNext(const QString &fileName);
 // The titles of the dialogs so answered, in order.
 QStringList takeShownTitles();
+// Forgets the queued answers and the titles recorded.
+void clearSeam();
 
 } // namespace FileDialog

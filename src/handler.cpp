@@ -4,13 +4,15 @@
 #include "messagebox.h"
 #include "qtext.h"
 
-void runHandler(const std::function<void()> &handler)
+bool runHandler(const std::function<void()> &handler)
 {
     try {
         handler();
+        return true;
     } catch (const VersidraError &e) {
         MessageBox::showError(fromBytes(e.what()));
     } catch (const std::bad_alloc &) {
         MessageBox::showError("Out of memory");
     }
+    return false;
 }

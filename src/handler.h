@@ -6,7 +6,8 @@
 
 #include <functional>
 
-void runHandler(const std::function<void()> &handler);
+// Returns false when the handler failed (its error has been shown).
+bool runHandler(const std::function<void()> &handler);
 
 // Connects a signal to a handler method through the boundary; the signal's
 // arguments are not passed on (handlers read what they need themselves).

@@ -253,13 +253,20 @@ void TLSheet::CabutClick()
         if (MessageBox::show(MessageBox::Kind::Confirmation, "Are you so sure?", MessageBox::Buttons::YesNo)
             == MessageBox::Result::No)
             return;
-    } else if (MessageBox::show(MessageBox::Kind::Warning, "Save your lyric database?", MessageBox::Buttons::YesNo)
-               == MessageBox::Result::Yes) {
-        Save1Click(); // a failed save ends Exit here
+    } else {
+        offerToSave(); // a failed save ends Exit here
     }
     if (Help)
         Help->quit();
+    m_exiting = true;
     close();
+}
+
+void TLSheet::offerToSave()
+{
+    if (MessageBox::show(MessageBox::Kind::Warning, "Save your lyric database?", MessageBox::Buttons::YesNo)
+        == MessageBox::Result::Yes)
+        Save1Click();
 }
 
 void TLSheet::resizeEvent(QResizeEvent *event)
@@ -277,7 +284,12 @@ void TLSheet::moveEvent(QMoveEvent *event)
 
 void TLSheet::closeEvent(QCloseEvent *event)
 {
-    // Closing the main window by any road ends the program at once.
+    // Closed by its frame with unsaved changes, the window offers to save first, as
+    // Exit does; a save that fails keeps the program open. Closing ends the program.
+    if (!m_exiting && !Saved && !runHandler([this] { offerToSave(); })) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }

@@ -79,10 +79,12 @@ private:
     void bindEvents();
     void copyTitles();
     bool saveCatalogueAs();
-    void writeCatalogue(const QString &fileName);
+    void writeCatalogue(const std::string &fileName);
+    void offerToSave();
 
     QFileDialog *m_openDialog = nullptr;
     QFileDialog *m_saveDialog = nullptr;
     QString m_openFileName; // the open dialog's file name
     QString m_saveFileName; // the save dialog's, shared with the lyric pad's save
+    bool m_exiting = false; // Exit has asked its question and closes the window
 };

@@ -6,26 +6,17 @@
 #include "lyric2.h"
 #include "lyricpadedit.h"
 #include "messagebox.h"
+#include "qtext.h"
 
 #include "core/cataloguefile.h"
 #include "core/filewrite.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include "scrollbox.h"
 #include <QToolButton>
-
-namespace {
-
-std::string nameBytes(const QString &fileName)
-{
-    return QFile::encodeName(fileName).toStdString();
-}
-
-} // namespace
 
 void TLSheet::New1Click()
 {
@@ -45,12 +36,14 @@ void TLSheet::New1Click()
 
 void TLSheet::Load1Click()
 {
-    RegSheet->ResetCatalogue();
+    // The file is read in full before anything changes: a cancel or a failure leaves
+    // the catalogue and the current catalogue file as they were.
     const std::optional<QString> chosen = FileDialog::run(OpenDialog1(), m_openFileName);
     if (!chosen)
         return;
+    const CatalogueFile::ReadResult file = CatalogueFile::read(fileNameBytes(*chosen));
     m_openFileName = *chosen;
-    const CatalogueFile::ReadResult file = CatalogueFile::read(nameBytes(m_openFileName));
+    RegSheet->ResetCatalogue();
     for (const CatalogueRecord &record : file.records)
         RegSheet->AppendRecord(record.Title, record.FileName);
     copyTitles();
@@ -63,7 +56,7 @@ void TLSheet::Save1Click()
     CatalogueFile::checkSavable(RegSheet->store());
     bool wrote = true;
     if (!m_openFileName.isEmpty())
-        writeCatalogue(m_openFileName);
+        writeCatalogue(fileNameBytes(m_openFileName));
     else
         wrote = saveCatalogueAs();
     if (wrote)
@@ -83,13 +76,14 @@ bool TLSheet::saveCatalogueAs()
     const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), m_saveFileName);
     if (!chosen)
         return false;
+    const std::string name = fileNameBytes(*chosen);
     m_saveFileName = *chosen;
-    writeCatalogue(m_saveFileName);
+    writeCatalogue(name);
     return true;
 }
 
-void TLSheet::writeCatalogue(const QString &fileName)
+void TLSheet::writeCatalogue(const std::string &fileName)
 {
     const std::vector<std::string> lines = CatalogueFile::BuildCatalogueLines(RegSheet->store());
-    FileWrite::replace(nameBytes(fileName), CatalogueFile::fileBytes(lines));
+    FileWrite::replace(fileName, CatalogueFile::fileBytes(lines));
 }

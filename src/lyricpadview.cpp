@@ -17,7 +17,6 @@
 #include "core/text.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -104,8 +103,9 @@ void TLSheet::SavePadClick()
     const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), m_saveFileName);
     if (!chosen)
         return;
+    const std::string name = fileNameBytes(*chosen);
     m_saveFileName = *chosen;
-    FileWrite::replace(QFile::encodeName(m_saveFileName).toStdString(), LyricPad->bytes());
+    FileWrite::replace(name, LyricPad->bytes());
 }
 
 void TLSheet::Copy1Click()

@@ -51,3 +51,9 @@ QList<MessageBox::Shown> MessageBox::takeShown()
 {
     return std::exchange(g_shown, {});
 }
+
+void MessageBox::clearSeam()
+{
+    g_answers.clear();
+    g_shown.clear();
+}

@@ -29,6 +29,8 @@ public:
     // Test seam: the queued answer is returned by the next box instead of showing it.
     static void answerNext(Result result);
     static QList<Shown> takeShown();
+    // Test seam: forgets the queued answers and the boxes recorded.
+    static void clearSeam();
 
 private:
     static Result run(const QString &caption, Kind kind, const QString &text, Buttons buttons);

@@ -22,62 +22,79 @@ Q_DECLARE_METATYPE(MessageBox::Result)
 
 class TestExitAndAbout : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir;
 
 private slots:
     void initTestCase() { UiTest::initialiseOnce(); }
     void init()
     {
+        dir = std::make_unique<QTemporaryDir>();
         QVERIFY(UiTest::startWithMainWindow());
         LSheet->HowTo1->trigger();
         LSheet->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), LSheet);
     }
-    void cleanup()
-    {
-        Application::destroyWindows();
-        MessageBox::takeShown();
-        FileDialog::takeShownTitles();
-    }
+    void cleanup() { UiTest::endCase(); }
 
+    // Exit, and closing the main window by its frame (title-bar button, Alt+F4), which
+    // asks only when there are unsaved changes and never tells the help to quit.
     void exit_data()
     {
+        QTest::addColumn<bool>("byFrame");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QString>("file");   // the current catalogue file: "", "writable", "read-only"
         QTest::addColumn<Result>("answer");
         QTest::addColumn<QString>("dialog"); // the Save As answer, when asked
         QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("helpOpen");
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QString>("boxes");
 
-        QTest::newRow("confirm: No stays") << true << "" << Result::No << "" << false << QByteArray() << "Confirm: Are you so sure?";
-        QTest::newRow("confirm: Yes ends") << true << "" << Result::Yes << "" << true << QByteArray() << "Confirm: Are you so sure?";
-        QTest::newRow("confirm: closed ends") << true << "" << Result::Cancel << "" << true << QByteArray() << "Confirm: Are you so sure?";
-        QTest::newRow("warning: No ends unsaved") << false << "writable" << Result::No << "" << true << QByteArray("old")
-                                                  << "Warning: Save your lyric database?";
-        QTest::newRow("warning: closed ends unsaved") << false << "writable" << Result::Cancel << "" << true << QByteArray("old")
-                                                      << "Warning: Save your lyric database?";
-        QTest::newRow("warning: Yes saves to the current file") << false << "writable" << Result::Yes << "" << true
-                                                                << QByteArray("Song;song.lyr\r\n") << "Warning: Save your lyric database?";
-        QTest::newRow("warning: Yes, Save As cancelled, still ends") << false << "" << Result::Yes << "cancel" << true
-                                                                     << QByteArray() << "Warning: Save your lyric database?";
-        QTest::newRow("warning: Yes, Save As to a new file") << false << "" << Result::Yes << "new.ldb" << true
-                                                             << QByteArray("Song;song.lyr\r\n") << "Warning: Save your lyric database?";
-        QTest::newRow("warning: Yes, file cannot be written, stays") << false << "read-only" << Result::Yes << "" << false
-            << QByteArray("old") << "Warning: Save your lyric database?\nVersidra: Cannot create file %1.";
+        const QString confirm = "Confirm: Are you so sure?";
+        const QString warning = "Warning: Save your lyric database?";
+        const QString cannot = "\nVersidra: Cannot create file %1.";
+        const QByteArray song = "Song;song.lyr\r\n";
+        QTest::newRow("confirm: No stays") << false << true << "" << Result::No << "" << false << true << QByteArray() << confirm;
+        QTest::newRow("confirm: Yes ends") << false << true << "" << Result::Yes << "" << true << false << QByteArray() << confirm;
+        QTest::newRow("confirm: closed ends") << false << true << "" << Result::Cancel << "" << true << false << QByteArray() << confirm;
+        QTest::newRow("warning: No ends unsaved") << false << false << "writable" << Result::No << "" << true << false
+                                                  << QByteArray("old") << warning;
+        QTest::newRow("warning: closed ends unsaved") << false << false << "writable" << Result::Cancel << "" << true << false
+                                                      << QByteArray("old") << warning;
+        QTest::newRow("warning: Yes saves to the current file") << false << false << "writable" << Result::Yes << "" << true
+                                                                << false << song << warning;
+        QTest::newRow("warning: Yes, Save As cancelled, still ends") << false << false << "" << Result::Yes << "cancel" << true
+                                                                     << false << QByteArray() << warning;
+        QTest::newRow("warning: Yes, Save As to a new file") << false << false << "" << Result::Yes << "new.ldb" << true << false
+                                                             << song << warning;
+        QTest::newRow("warning: Yes, file cannot be written, stays") << false << false << "read-only" << Result::Yes << "" << false
+                                                                     << true << QByteArray("old") << warning + cannot;
+        QTest::newRow("frame, nothing unsaved: ends at once") << true << true << "writable" << Result::Yes << "" << true << true
+                                                              << QByteArray("old") << "";
+        QTest::newRow("frame: No ends unsaved") << true << false << "writable" << Result::No << "" << true << true
+                                                << QByteArray("old") << warning;
+        QTest::newRow("frame: box closed ends unsaved") << true << false << "writable" << Result::Cancel << "" << true << true
+                                                        << QByteArray("old") << warning;
+        QTest::newRow("frame: Yes saves to the current file") << true << false << "writable" << Result::Yes << "" << true << true
+                                                              << song << warning;
+        QTest::newRow("frame: Yes, Save As cancelled, still ends") << true << false << "" << Result::Yes << "cancel" << true
+                                                                   << true << QByteArray() << warning;
+        QTest::newRow("frame: Yes, file cannot be written, stays") << true << false << "read-only" << Result::Yes << "" << false
+                                                                   << true << QByteArray("old") << warning + cannot;
     }
     void exit()
     {
+        QFETCH(bool, byFrame);
         QFETCH(bool, saved);
         QFETCH(QString, file);
         QFETCH(Result, answer);
         QFETCH(QString, dialog);
         QFETCH(bool, ends);
+        QFETCH(bool, helpOpen);
         QFETCH(QByteArray, written);
         QFETCH(QString, boxes);
 
-        const QString path = dir.filePath(dialog == "new.ldb" ? "new.ldb" : "cat.ldb");
-        QFile::remove(path);
+        const QString path = dir->filePath(dialog == "new.ldb" ? "new.ldb" : "cat.ldb");
         if (!file.isEmpty()) {
             QVERIFY(Fixture::write(path, "old"));
             if (file == "read-only")
@@ -92,27 +109,27 @@ private slots:
             MessageBox::answerNext(Result::Ok);
         if (!dialog.isEmpty())
             FileDialog::answerNext(dialog == "cancel" ? QString() : path);
-        QTest::mouseClick(LSheet->Cabut, Qt::LeftButton);
+        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+        if (byFrame)
+            LSheet->close();
+        else
+            QTest::mouseClick(LSheet->Cabut, Qt::LeftButton);
 
         QStringList shown;
         for (const MessageBox::Shown &box : MessageBox::takeShown())
             shown << box.caption + ": " + box.text;
-        QCOMPARE(shown.join('\n'), boxes.arg(path));
+        QCOMPARE(shown.join(QChar(10)), QString(boxes).replace("%1", path));
         QCOMPARE(LSheet->isVisible(), !ends);
-        QCOMPARE(LSheet->Help->isVisible(), !ends); // told to quit exactly when Exit ends the program
-        if (!written.isEmpty() || file == "writable")
-            QCOMPARE(Fixture::contents(path), written);
-        else
-            QVERIFY(!QFile::exists(path));
-        if (file == "read-only")
-            QVERIFY(!Saved);
+        QCOMPARE(LSheet->Help->isVisible(), helpOpen);
+        QCOMPARE(Fixture::contents(path), written.isEmpty() && file.isEmpty() ? QByteArray("<missing>") : written);
+        QCOMPARE(Saved, saved || (ends && !written.isEmpty() && written != "old"));
     }
 
     void deleteSaveUndelOnlyConfirms()
     {
-        const QString path = dir.filePath("du.ldb");
+        const QString path = dir->filePath("du.ldb");
+        QVERIFY(Fixture::write(path, ""));
         FileDialog::answerNext(path);
-        MessageBox::answerNext(Result::Ok); // the file does not exist yet
         LSheet->Load1->trigger();
         RegSheet->AppendRecord("A", "a");
         RegSheet->AppendRecord("B", "b");
@@ -128,16 +145,6 @@ private slots:
         MessageBox::answerNext(Result::No);
         LSheet->CabutClick();
         QCOMPARE(MessageBox::takeShown().value(0).caption, "Confirm");
-    }
-
-    void altEPressesExit()
-    {
-        MessageBox::answerNext(Result::No);
-        QSignalSpy pressed(LSheet->Cabut, &QPushButton::clicked);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
-        QTRY_COMPARE(pressed.size(), 1);
-        QCOMPARE(MessageBox::takeShown().size(), 1);
-        QVERIFY(LSheet->isVisible());
     }
 
     void aboutBoxLayout()

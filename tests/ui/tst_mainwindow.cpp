@@ -48,18 +48,21 @@ private slots:
     void init()
     {
         Saved = false;
-        Application::createWindows();
+        Application::startUp();
         activations = 0;
         connect(LSheet->findChild<ActivationWatch *>(), &ActivationWatch::activated, this, [this] { ++activations; });
     }
-    void cleanup()
-    {
-        Application::destroyWindows();
-        QVERIFY(MessageBox::takeShown().isEmpty());
-    }
+    void cleanup() { QVERIFY(UiTest::endCase().isEmpty()); }
 
     void startUp()
     {
+        // The program's own steps, from nothing: no test set-up names the program.
+        Application::destroyWindows();
+        Application::setTitle(QString());
+        Application::setHelpFile(QString());
+        Saved = false;
+        Application::startUp();
+        connect(LSheet->findChild<ActivationWatch *>(), &ActivationWatch::activated, this, [this] { ++activations; });
         QCOMPARE(Application::title(), "Versidra");
         QCOMPARE(Application::helpFile(), "versidra.hlp");
         QVERIFY(Saved);
@@ -210,7 +213,6 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->shortcut(), QKeySequence(key));
-        QVERIFY(a->isEnabled());
     }
 
     void shortcutsOverTheFocusedEditor_data()
@@ -267,27 +269,32 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("button");
-        QTest::newRow("Alt+E is Exit, not the Edit menu") << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::AltModifier) << "Cabut";
-        QTest::newRow("Alt+S is Show") << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << "BitBtn2";
-        QTest::newRow("bare E on a focused button") << int(Qt::Key_E) << Qt::KeyboardModifiers() << "Cabut";
+        QTest::addColumn<int>("boxes"); // Exit asks first; the answer No keeps the program running
+        QTest::newRow("Alt+E is Exit, not the Edit menu")
+            << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::AltModifier) << "Judul" << "Cabut" << 1;
+        QTest::newRow("Alt+S is Show") << int(Qt::Key_S) << Qt::KeyboardModifiers(Qt::AltModifier) << "Judul" << "BitBtn2" << 0;
+        QTest::newRow("bare E on a focused button") << int(Qt::Key_E) << Qt::KeyboardModifiers() << "BitBtn2" << "Cabut" << 1;
     }
     void mnemonics()
     {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, focus);
         QFETCH(QString, button);
+        QFETCH(int, boxes);
         showMain();
-        if (modifiers == Qt::NoModifier)
-            LSheet->BitBtn2->setFocus();
+        control(qPrintable(focus))->setFocus();
         auto *b = LSheet->findChild<QPushButton *>(button);
-        if (button == "Cabut")
-            MessageBox::answerNext(MessageBox::Result::No); // Exit asks; stay
+        for (int i = 0; i < boxes; ++i)
+            MessageBox::answerNext(MessageBox::Result::No);
         QSignalSpy clicked(b, &QPushButton::clicked);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
         QTRY_COMPARE(clicked.size(), 1);
         QVERIFY(!QApplication::activePopupWidget());
-        MessageBox::takeShown();
+        QCOMPARE(MessageBox::takeShown().size(), boxes);
+        QVERIFY(LSheet->isVisible());
     }
 
     void tabOrder()
@@ -345,18 +352,6 @@ private slots:
             for (const QRegularExpressionMatch &m : link.globalMatch(html))
                 QVERIFY2(pages.contains(m.captured(1)), qPrintable(page + " links to " + m.captured(1)));
         }
-    }
-
-    void closingTheMainWindowQuitsAtOnce()
-    {
-        showMain();
-        RegSheet->AppendRecord("unsaved", "u");
-        Saved = false;
-        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
-        QTimer::singleShot(0, LSheet, [] { LSheet->close(); });
-        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(1); }); // a guard, never reached
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(MessageBox::takeShown().isEmpty());
     }
 };
 

@@ -4,7 +4,9 @@
 #include <QtTest>
 
 #include "application.h"
+#include "filedialog.h"
 #include "lyricpad.h"
+#include "messagebox.h"
 
 #include <functional>
 
@@ -15,18 +17,27 @@ inline void initialiseOnce()
     static bool done = false;
     if (!done) {
         Application::initialise();
-        Application::setTitle("Versidra");
-        Application::setHelpFile("versidra.hlp");
         done = true;
     }
 }
 
-// The three windows as start-up makes them, with the main window shown.
+// The program's own start-up (title, help file, the three windows), with the main window shown.
 inline bool startWithMainWindow()
 {
-    Application::createWindows();
+    Application::startUp();
     LSheet->show();
     return QTest::qWaitForWindowExposed(LSheet);
+}
+
+// Ends a case: the windows go, and the seams forget what they held, so that a
+// failing case cannot fail the next. Returns the boxes that nobody took.
+inline QList<MessageBox::Shown> endCase()
+{
+    Application::destroyWindows();
+    const QList<MessageBox::Shown> left = MessageBox::takeShown();
+    MessageBox::clearSeam();
+    FileDialog::clearSeam();
+    return left;
 }
 
 // Runs fn on the next modal widget as soon as it is the active window.
