@@ -17,11 +17,13 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestFileCommands : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir; // a fresh folder for each case
     QString oldCurrent;
 
     static QStringList mainTitles()
@@ -58,15 +60,14 @@ private slots:
     }
     void init()
     {
-        QDir::setCurrent(dir.path());
+        dir = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(dir->path());
         QVERIFY(UiTest::startWithMainWindow());
     }
     void cleanup()
     {
-        Application::destroyWindows();
         QDir::setCurrent(oldCurrent);
-        QVERIFY(MessageBox::takeShown().isEmpty());
-        QVERIFY(FileDialog::takeShownTitles().size() <= 2);
+        QVERIFY(UiTest::endCase().isEmpty());
     }
 
     void loadReadsTheFile_data()
@@ -90,50 +91,97 @@ private slots:
         QCOMPARE(Saved, savedBefore);
     }
 
-    void loadCancelledLeavesAnEmptyCatalogue()
+    // A Load that is cancelled or cannot read its file changes nothing: the catalogue,
+    // both title lists, the counter, Saved and the current catalogue file stay, so a
+    // Save afterwards writes back the same file.
+    void loadCancelledOrFailedChangesNothing_data()
     {
-        addRecords({"Old one", "Old two"});
+        QTest::addColumn<QString>("answer");  // the name chosen in the dialog; empty: cancelled
+        QTest::addColumn<QByteArray>("bytes"); // what that file holds; empty: there is no such file
+        QTest::addColumn<bool>("folder");      // the name is a folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << "" << QByteArray() << false << "";
+        QTest::newRow("missing file") << "missing.ldb" << QByteArray() << false << "Versidra: Cannot open file %1.";
+        QTest::newRow("line too long") << "broken.ldb" << QByteArray(5000, 'x') << false << "Versidra: Line too long.";
+        QTest::newRow("a folder") << "folder" << QByteArray() << true << "Versidra: Cannot open file %1.";
+    }
+    void loadCancelledOrFailedChangesNothing()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        QFETCH(QString, message);
+        const QByteArray catalogue = "Old one;one.lyr\r\nOld two;two.lyr\r\n";
+        const QString current = dir->filePath("current.ldb");
+        QVERIFY(Fixture::write(current, catalogue));
+        load(current);
+        RegSheet->AppendRecord("Added", "added.lyr");
         LSheet->FormActivate();
+        RegSheet->FormActivate();
         RegSheet->FileLagu->setText("kept");
-        FileDialog::answerNext(QString());
+        Saved = false;
+        const QString chosen = answer.isEmpty() ? QString() : dir->filePath(answer);
+        if (!bytes.isEmpty())
+            QVERIFY(Fixture::write(chosen, bytes));
+        if (folder)
+            QVERIFY(QDir(dir->path()).mkdir(answer));
+        if (!message.isEmpty())
+            MessageBox::answerNext(MessageBox::Result::Ok);
+        FileDialog::answerNext(chosen);
         LSheet->Load1->trigger();
-        QCOMPARE(int(RegSheet->store().RecordCount()), 0);
-        QCOMPARE(RegSheet->Judul->count(), 0);
-        QCOMPARE(mainTitles(), (QStringList{"Old one", "Old two"}));
+
+        QCOMPARE(shownBoxes(), message.isEmpty() ? QStringList() : QStringList{message.arg(chosen)});
+        QCOMPARE(int(RegSheet->store().RecordCount()), 3);
+        QCOMPARE(RegSheet->store().RecordAt(2), (CatalogueRecord{"Added", "added.lyr"}));
+        QCOMPARE(RegSheet->Judul->count(), 3);
+        QCOMPARE(mainTitles(), (QStringList{"Old one", "Old two", "Added"}));
+        QCOMPARE(RegSheet->Label3->text(), "Record(s) = 3");
         QCOMPARE(RegSheet->FileLagu->text(), "kept");
-        QCOMPARE(LSheet->catalogueFile(), QString());
+        QCOMPARE(LSheet->catalogueFile(), current);
+        QVERIFY(!Saved);
+        LSheet->Save1->trigger(); // to the file loaded before, no dialog
+        QCOMPARE(Fixture::contents(current), catalogue + "Added;added.lyr\r\n");
+        QVERIFY(Saved);
     }
 
-    void loadFailures_data()
+    // A name whose bytes are not text in this system comes back from Qt with U+FFFD;
+    // encoded again it would name another file, so it is refused before anything is
+    // read or written.
+    void undecodableFileNamesAreRefused_data()
     {
-        QTest::addColumn<QByteArray>("bytes"); // empty: no such file
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << QByteArray() << "Cannot open file %1.";
-        QTest::newRow("line too long") << QByteArray(5000, 'x') << "Line too long.";
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Load") << "Load1";
+        QTest::newRow("Save As") << "SaveAs1";
+        QTest::newRow("Save without a current file") << "Save1";
     }
-    void loadFailures()
+    void undecodableFileNamesAreRefused()
     {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, message);
-        const QString path = dir.filePath("broken.ldb");
-        QFile::remove(path);
-        if (!bytes.isEmpty())
-            QVERIFY(Fixture::write(path, bytes));
-        addRecords({"Old"});
-        LSheet->FormActivate();
+        QFETCH(QString, command);
+        const QByteArray onDisk = QFile::encodeName(dir->path()) + "/caf\xe9.ldb";
+        const QByteArray catalogue = "Theirs;theirs.lyr\r\n";
+        const int fd = ::open(onDisk.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, catalogue.constData(), size_t(catalogue.size())), ssize_t(catalogue.size()));
+        ::close(fd);
+        const QString shown = QFile::decodeName(onDisk); // as the dialog gives it back
+        QVERIFY(shown.contains(QChar::ReplacementCharacter));
+        addRecords({"Mine"});
         Saved = false;
         MessageBox::answerNext(MessageBox::Result::Ok);
-        load(path);
-        QCOMPARE(shownBoxes(), QStringList{"Versidra: " + message.arg(path)});
-        QCOMPARE(int(RegSheet->store().RecordCount()), 0);
-        QCOMPARE(mainTitles(), QStringList{"Old"});
-        QCOMPARE(LSheet->catalogueFile(), path);
+        FileDialog::answerNext(shown);
+        LSheet->findChild<QAction *>(command)->trigger();
+        QCOMPARE(shownBoxes(),
+                 QStringList{"Versidra: The file name " + shown + " cannot be used: it is not valid text in this system."});
+        QCOMPARE(RegSheet->store().Titles(), std::vector<std::string>{"Mine"});
         QVERIFY(!Saved);
-        if (bytes.isEmpty()) { // Save then creates the chosen file, holding the empty catalogue
-            LSheet->Save1->trigger();
-            QCOMPARE(Fixture::contents(path), QByteArray());
-            QVERIFY(Saved);
-        }
+        QCOMPARE(LSheet->catalogueFile(), QString());
+        QByteArray kept(64, '\0');
+        const int in = ::open(onDisk.constData(), O_RDONLY);
+        kept.resize(::read(in, kept.data(), size_t(kept.size())));
+        ::close(in);
+        QCOMPARE(kept, catalogue);
+        QCOMPARE(::unlink(onDisk.constData()), 0); // Qt could not remove it with the folder
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList()); // nothing else written beside it
     }
 
     void loadOfMoreThan255Records()
@@ -141,9 +189,9 @@ private slots:
         QByteArray bytes;
         for (int i = 0; i < 300; ++i)
             bytes += "t" + QByteArray::number(i) + ";f\r\n";
-        QVERIFY(Fixture::write(dir.filePath("big.ldb"), bytes));
+        QVERIFY(Fixture::write(dir->filePath("big.ldb"), bytes));
         MessageBox::answerNext(MessageBox::Result::Ok);
-        load(dir.filePath("big.ldb"));
+        load(dir->filePath("big.ldb"));
         QCOMPARE(shownBoxes(), QStringList{"Information: Sorry, maximum record just 255."});
         QCOMPARE(int(RegSheet->store().RecordCount()), 255);
         QCOMPARE(LSheet->Judul->count(), 255);
@@ -156,7 +204,7 @@ private slots:
         Saved = false;
         FileDialog::answerNext("first.ldb");
         LSheet->Save1->trigger();
-        QCOMPARE(Fixture::contents(dir.filePath("first.ldb")), "A;a.lyr\r\nB;b.lyr\r\n");
+        QCOMPARE(Fixture::contents(dir->filePath("first.ldb")), "A;a.lyr\r\nB;b.lyr\r\n");
         QVERIFY(Saved);
         QCOMPARE(LSheet->catalogueFile(), QString());
         // Still no current file: the next Save asks again.
@@ -169,21 +217,21 @@ private slots:
 
     void saveAsDoesNotChangeTheCurrentFile()
     {
-        QVERIFY(Fixture::write(dir.filePath("loaded.ldb"), "X;x\r\n"));
-        load(dir.filePath("loaded.ldb"));
+        QVERIFY(Fixture::write(dir->filePath("loaded.ldb"), "X;x\r\n"));
+        load(dir->filePath("loaded.ldb"));
         FileDialog::answerNext("other.ldb");
         LSheet->SaveAs1->trigger();
-        QCOMPARE(Fixture::contents(dir.filePath("other.ldb")), "X;x\r\n");
+        QCOMPARE(Fixture::contents(dir->filePath("other.ldb")), "X;x\r\n");
         RegSheet->AppendRecord("Y", "y");
         LSheet->Save1->trigger(); // no dialog: to the loaded file
-        QCOMPARE(Fixture::contents(dir.filePath("loaded.ldb")), "X;x\r\nY;y\r\n");
-        QCOMPARE(Fixture::contents(dir.filePath("other.ldb")), "X;x\r\n");
+        QCOMPARE(Fixture::contents(dir->filePath("loaded.ldb")), "X;x\r\nY;y\r\n");
+        QCOMPARE(Fixture::contents(dir->filePath("other.ldb")), "X;x\r\n");
     }
 
     void newDiscardsWithoutAQuestion()
     {
-        QVERIFY(Fixture::write(dir.filePath("loaded.ldb"), "X;x\r\n"));
-        load(dir.filePath("loaded.ldb"));
+        QVERIFY(Fixture::write(dir->filePath("loaded.ldb"), "X;x\r\n"));
+        load(dir->filePath("loaded.ldb"));
         RegSheet->FileLagu->setText("some file");
         Saved = false;
         LSheet->New1->trigger();
@@ -256,17 +304,17 @@ private slots:
     void openDialogSettings()
     {
         LSheet->OpenDialog1()->selectNameFilter("Text (*.txt)"); // a choice made the time before is not kept
-        QVERIFY(Fixture::write(dir.filePath("song.txt"), "S;s.lyr\r\n"));
+        QVERIFY(Fixture::write(dir->filePath("song.txt"), "S;s.lyr\r\n"));
         UiTest::whenModal<QFileDialog>([this](QFileDialog *d) {
             QCOMPARE(d->objectName(), "OpenDialog1");
             QCOMPARE(d->selectedNameFilter(), "Lyric DB (*.ldb)");
             QCOMPARE(d->nameFilters(), (QStringList{"Lyric DB (*.ldb)", "Lyric (*.lyr)", "Text (*.txt)", "All files (*)"}));
-            QCOMPARE(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            QCOMPARE(QDir(d->directory()).canonicalPath(), QDir(dir->path()).canonicalPath());
             d->findChild<QLineEdit *>("fileNameEdit")->setText("song"); // a bare name gets ".txt"
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         });
         LSheet->Load1->trigger();
-        QCOMPARE(LSheet->catalogueFile(), dir.filePath("song.txt"));
+        QCOMPARE(LSheet->catalogueFile(), dir->filePath("song.txt"));
         QCOMPARE(int(RegSheet->store().RecordCount()), 1);
 
         // A name that does not exist is accepted, and the dialog opens filled with the last name.
@@ -277,14 +325,14 @@ private slots:
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         });
         LSheet->Load1->trigger();
-        QCOMPARE(LSheet->catalogueFile(), dir.filePath("nothing-here.ldb"));
-        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open file " + dir.filePath("nothing-here.ldb") + ".");
+        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open file " + dir->filePath("nothing-here.ldb") + ".");
+        QCOMPARE(LSheet->catalogueFile(), dir->filePath("song.txt")); // a failed Load keeps the current file
     }
 
     void saveDialogSettings()
     {
         addRecords({"A"});
-        QVERIFY(Fixture::write(dir.filePath("exists.ldb"), "old"));
+        QVERIFY(Fixture::write(dir->filePath("exists.ldb"), "old"));
         UiTest::whenModal<QFileDialog>([](QFileDialog *d) {
             QCOMPARE(d->objectName(), "SaveDialog1");
             QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);
@@ -295,7 +343,7 @@ private slots:
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         });
         LSheet->SaveAs1->trigger();
-        QCOMPARE(Fixture::contents(dir.filePath("fresh.ldb")), "A;a.lyr\r\n");
+        QCOMPARE(Fixture::contents(dir->filePath("fresh.ldb")), "A;a.lyr\r\n");
     }
 };
 
