@@ -101,7 +101,7 @@ private slots:
     void initTestCase() { UiTest::initialiseOnce(); }
     void init()
     {
-        Application::createWindows();
+        Application::startUp();
         openSheet();
     }
     void cleanup()
@@ -420,7 +420,7 @@ private slots:
     void init()
     {
         QDir::setCurrent(tree.path());
-        Application::createWindows();
+        Application::startUp();
         LSheet->show();
         LSheet->activateWindow();
         QTest::mouseClick(LSheet->BitBtn1, Qt::LeftButton);
