@@ -173,21 +173,33 @@ private slots:
         QCOMPARE(CatalogueFile::fileBytes(CatalogueFile::BuildCatalogueLines(Catalogue())), std::string());
     }
 
+    // The first record that would not come back as it is, whole message; the
+    // title as shown drops a NUL (a message is a C string).
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("title");
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("why");
-        QTest::newRow("';' in the title") << QByteArray("A;B") << QByteArray("F") << "its title holds a \";\"";
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray breaks = "its title or file name holds a line break, NUL or Ctrl-Z";
+        const QByteArray tooLong = "its title and file name together are longer than 254 bytes";
+        QTest::newRow("';' in the title") << QByteArray("A;B") << QByteArray("F") << QByteArray("\"A;B\" cannot be saved: its title holds a \";\"");
         QTest::newRow("255 bytes together") << QByteArray(100, 't') << QByteArray(155, 'f')
-                                            << "its title and file name together are longer than 254 bytes";
-        QTest::newRow("title of 255 bytes") << QByteArray(255, 't') << QByteArray() << "longer than 254 bytes";
+                                            << "\"" + QByteArray(100, 't') + "\" cannot be saved: " + tooLong;
+        QTest::newRow("title of 255 bytes") << QByteArray(255, 't') << QByteArray() << "\"" + QByteArray(255, 't') + "\" cannot be saved: " + tooLong;
+        QTest::newRow("CR in the title") << QByteArray("A\rB") << QByteArray("f") << "\"A\rB\" cannot be saved: " + breaks;
+        QTest::newRow("LF in the title") << QByteArray("A\nB") << QByteArray("f") << "\"A\nB\" cannot be saved: " + breaks;
+        QTest::newRow("NUL in the title") << QByteArray("A\0B", 3) << QByteArray("f") << "\"AB\" cannot be saved: " + breaks;
+        QTest::newRow("Ctrl-Z in the title") << QByteArray("A\x1A" "B") << QByteArray("f") << "\"A\x1A" "B\" cannot be saved: " + breaks;
+        QTest::newRow("CR in the file name") << QByteArray("T") << QByteArray("a\rb") << "\"T\" cannot be saved: " + breaks;
+        QTest::newRow("LF in the file name") << QByteArray("T") << QByteArray("a\nb") << "\"T\" cannot be saved: " + breaks;
+        QTest::newRow("NUL in the file name") << QByteArray("T") << QByteArray("a\0b", 3) << "\"T\" cannot be saved: " + breaks;
+        QTest::newRow("Ctrl-Z at the file name's end") << QByteArray("T") << QByteArray("ab\x1A") << "\"T\" cannot be saved: " + breaks;
     }
     void refusals()
     {
         QFETCH(QByteArray, title);
         QFETCH(QByteArray, file);
-        QFETCH(QString, why);
+        QFETCH(QByteArray, message);
         Catalogue store;
         store.AppendRecord("fine", "f");
         store.AppendRecord(title.toStdString(), file.toStdString());
@@ -196,9 +208,7 @@ private slots:
             CatalogueFile::checkSavable(store);
             QFAIL("not refused");
         } catch (const VersidraError &e) {
-            const QString message = QString::fromLatin1(e.what());
-            QVERIFY2(message.startsWith("The record \"" + QString::fromLatin1(title) + "\" cannot be saved: "), e.what());
-            QVERIFY2(message.contains(why), e.what());
+            QCOMPARE(QByteArray(e.what()), "The record " + message);
         }
     }
 };
