@@ -2,6 +2,7 @@
 
 #include "core/cataloguefile.h"
 #include "core/error.h"
+#include "readfault/readfault.h"
 
 #include <sys/stat.h>
 
@@ -132,6 +133,7 @@ private slots:
         QTest::newRow("folder") << "folder";
         QTest::newRow("pipe") << "pipe";
         QTest::newRow("empty name") << "empty";
+        QTest::newRow("read fails in the second window") << "read fault";
     }
     void openFailures()
     {
@@ -144,6 +146,16 @@ private slots:
             QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
         if (kind == "empty")
             path.clear();
+        std::unique_ptr<ReadFault> fault;
+        if (kind == "read fault") {
+            if (!ReadFault::available())
+                QSKIP("needs the read-fault library: run through ctest");
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("A;a\r\n").repeated(2000));
+            file.close();
+            fault = std::make_unique<ReadFault>(file.fileName(), 5000);
+        }
         try {
             CatalogueFile::read(path);
             QFAIL("no error raised");
