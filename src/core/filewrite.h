@@ -10,9 +10,9 @@ namespace FileWrite {
 
 // A symbolic link is written through to the file it names (created if
 // missing); the link stays. Throws "Cannot create file %s" when the file
-// cannot be made or replaced: a file or folder the user may not write
-// (for root: one without any write bit), a link loop, no such folder, or no
-// ordinary file by that name. Throws "Stream write error" when the disk
+// cannot be made or replaced: a file the user may not write (for root: one
+// without any write bit; folders likewise), a new file in a folder the user
+// may not write, a link loop, no such folder, or no ordinary file by that name. Throws "Stream write error" when the disk
 // takes fewer bytes than written.
 void replace(const std::string &path, const std::string &bytes);
 
