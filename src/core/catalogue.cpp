@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "core/text.h"
 
+#include <algorithm>
+
 bool Saved = true;
 
 CatalogueRecord &Catalogue::cell(std::size_t row)
@@ -10,6 +12,14 @@ CatalogueRecord &Catalogue::cell(std::size_t row)
     if (row >= m_rows.size())
         m_rows.resize(row + 1);
     return m_rows[row];
+}
+
+// Both rows exist before the copy: a reference into the table taken before
+// it grows would read freed memory.
+void Catalogue::copyRow(std::size_t from, std::size_t to)
+{
+    cell(std::max(from, to));
+    m_rows[to] = m_rows[from];
 }
 
 // The title list takes no item beyond the count's range and no position
@@ -49,7 +59,7 @@ void Catalogue::RemoveRecord(std::uint8_t row, const std::string &title, const s
     m_titles.erase(m_titles.begin() + row);
     // Move every later row up, the spare row included; the old spare row keeps its texts.
     for (std::size_t r = std::size_t(row) + 1; r <= m_recordCount; ++r)
-        cell(r - 1) = cell(r);
+        copyRow(r, r - 1);
     --m_rowCount;
     --m_recordCount;
 }
@@ -60,7 +70,7 @@ void Catalogue::RestoreRecord()
         return;
     insertTitle(m_deleted.Index, m_deleted.Title);
     for (std::size_t r = m_recordCount + 1; r-- > m_deleted.Index;)
-        cell(r + 1) = cell(r);
+        copyRow(r, r + 1);
     m_deleted.Valid = false;
     cell(m_deleted.Index) = {m_deleted.Title, m_deleted.FileName};
     ++m_recordCount;

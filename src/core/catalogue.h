@@ -46,6 +46,7 @@ public:
 
 private:
     CatalogueRecord &cell(std::size_t row);
+    void copyRow(std::size_t from, std::size_t to);
     void requireRecord(std::uint8_t row) const;
     void insertTitle(std::size_t position, const std::string &title);
 

@@ -18,15 +18,33 @@ std::vector<std::string> BuildCatalogueLines(const Catalogue &catalogue)
     return lines;
 }
 
+namespace {
+
+// Bytes that split or end a record when the file is read back.
+bool breaksRecord(const std::string &text)
+{
+    return text.find_first_of(std::string("\r\n\0\x1A", 4)) != std::string::npos;
+}
+
+VersidraError refused(std::string title, const std::string &why)
+{
+    // The message travels as a C string: a NUL in the title would cut off the rest.
+    title.erase(std::remove(title.begin(), title.end(), '\0'), title.end());
+    return VersidraError("The record \"" + title + "\" cannot be saved: " + why);
+}
+
+} // namespace
+
 void checkSavable(const Catalogue &catalogue)
 {
     for (std::uint16_t row = 0; row < catalogue.RecordCount(); ++row) {
         const CatalogueRecord record = catalogue.RecordAt(row);
         if (record.Title.find(';') != std::string::npos)
-            throw VersidraError("The record \"" + record.Title + "\" cannot be saved: its title holds a \";\"");
+            throw refused(record.Title, "its title holds a \";\"");
+        if (breaksRecord(record.Title) || breaksRecord(record.FileName))
+            throw refused(record.Title, "its title or file name holds a line break, NUL or Ctrl-Z");
         if (record.Title.size() + 1 + record.FileName.size() > Text::MaxLength)
-            throw VersidraError("The record \"" + record.Title
-                                + "\" cannot be saved: its title and file name together are longer than 254 bytes");
+            throw refused(record.Title, "its title and file name together are longer than 254 bytes");
     }
 }
 

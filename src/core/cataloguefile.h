@@ -17,7 +17,8 @@ inline constexpr std::size_t WindowSize = 4096;
 std::vector<std::string> BuildCatalogueLines(const Catalogue &catalogue);
 
 // Refuses, before anything is written, a record that would not come back as
-// it is: a title holding ";" or a line longer than 255 bytes.
+// it is: a title holding ";", a title or file name holding CR, LF, NUL or
+// Ctrl-Z, or a line longer than 255 bytes.
 void checkSavable(const Catalogue &catalogue);
 
 // The file's bytes for the lines: each followed by CR LF, nothing else.

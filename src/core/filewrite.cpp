@@ -1,19 +1,15 @@
 #include "core/filewrite.h"
 
 #include "core/error.h"
+#include "core/filewriteways.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileWrite {
 
 namespace {
-
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 std::string folderOf(const std::string &path)
 {
@@ -23,25 +19,31 @@ std::string folderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t newFileMode()
+// The file that path names through its symbolic links, also a missing one
+// that a link names; empty for a loop or a link that cannot be read.
+std::string followLinks(std::string path)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    for (int link = 0; link <= 40; ++link) { // as many as the system follows
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n <= 0 || std::size_t(n) == to.size())
+            return {};
+        to.resize(std::size_t(n));
+        path = to[0] == '/' ? to : folderOf(path) + "/" + to;
+    }
+    return {};
 }
 
-bool writeAll(int fd, const std::string &bytes)
+// Read-only is the program's rule, not only the system's: root, whom the
+// system lets write anything, is refused a file or folder without write bits.
+bool mayWrite(const std::string &path, const struct stat &st)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
+    if (::getuid() == 0)
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 } // namespace
@@ -49,52 +51,27 @@ bool writeAll(int fd, const std::string &bytes)
 void replace(const std::string &path, const std::string &bytes)
 {
     const VersidraError cannotCreate("Cannot create file " + path);
-    if (path.empty())
+    const std::string target = path.empty() ? std::string() : followLinks(path);
+    if (target.empty())
         throw cannotCreate;
-    // A link is followed: the file it names is replaced, the link stays.
-    std::string target = path;
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists) {
-        if (!S_ISREG(st.st_mode) || (st.st_mode & kWriteBits) == 0)
-            throw cannotCreate;
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved))
-            target = resolved;
-    }
     const std::string folder = folderOf(target);
     struct stat folderStat {};
-    if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) || (folderStat.st_mode & kWriteBits) == 0)
+    if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
         throw cannotCreate;
+    const bool folderTakesFiles = mayWrite(folder, folderStat);
 
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw cannotCreate;
-    const auto discard = [&] {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-    };
-    // The new file keeps the old one's permissions and, where allowed, its owner.
-    if (::fchmod(fd, exists ? (st.st_mode & 07777) : newFileMode()) != 0) {
-        discard();
-        throw cannotCreate;
+    Outcome outcome = Outcome::CannotCreate;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT && folderTakesFiles)
+            outcome = writeNewFile(folder, target, bytes, nullptr);
+    } else if (S_ISREG(st.st_mode) && mayWrite(target, st)) {
+        outcome = folderTakesFiles ? writeNewFile(folder, target, bytes, &st) : writeInPlace(target, bytes);
     }
-    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // Not allowed to give it the old owner: the new file stays ours.
-    }
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        discard();
+    if (outcome == Outcome::CannotCreate)
+        throw cannotCreate;
+    if (outcome == Outcome::WriteError)
         throw VersidraError("Stream write error");
-    }
-    if (::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        throw VersidraError("Stream write error");
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        throw cannotCreate;
-    }
 }
 
 } // namespace FileWrite

@@ -16,9 +16,11 @@ std::string read(const std::string &path)
     while (got < bytes.size()) {
         const std::size_t n = file.read(bytes.data() + got, bytes.size() - got);
         if (n == 0)
-            break; // a short read gives what was read
+            break; // the file got shorter: what it holds now
         got += n;
     }
+    if (file.failed())
+        throw CannotOpen(path); // a part of the text is no text to show or save back
     bytes.resize(got);
     return padText(bytes);
 }

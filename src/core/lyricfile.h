@@ -16,7 +16,7 @@ public:
     explicit CannotOpen(const std::string &path) : VersidraError("Cannot open file " + path) {}
 };
 
-// Throws CannotOpen, or "Text greater than 32K" for a file over 32758 bytes.
+// Throws CannotOpen (also for a read that fails part-way), or "Text greater than 32K" for a file over 32758 bytes.
 std::string read(const std::string &path);
 
 // Cut at the first NUL; CR LF, a lone CR and a lone LF each become CR LF.

@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("restore after reset beyond the end fails, nothing changes")
             << "a A fa; a B fb; a C fc; a D fd; r 3 D fd; x; u" << "Unable to insert a line" << "" << 0
             << "0=A/fa 3=/" << true;
+        // The row table grows while rows move down: every moved row keeps its texts.
+        QTest::newRow("restore into a row table that has to grow")
+            << "a A a; r 0 A a; a B b; a C c; x; a X x; u" << "" << "A|X" << 2 << "0=A/a 1=X/x 2=C/c 3=/" << false;
         QTest::newRow("restore at the end")
             << "a A fa; r 0 A fa; a B fb; u" << "" << "A|B" << 2 << "0=A/fa 1=B/fb" << false;
         QTest::newRow("replace keeps the row and place")

@@ -2,6 +2,7 @@
 
 #include "core/cataloguefile.h"
 #include "core/error.h"
+#include "readfault/readfault.h"
 
 #include <sys/stat.h>
 
@@ -35,70 +36,81 @@ static QByteArray lines(int count, int withSemicolon)
     return bytes;
 }
 
+// "t0/f|t1/f|...": the records that lines() writes.
+static QByteArray numbered(int count)
+{
+    QByteArrayList list;
+    for (int i = 0; i < count; ++i)
+        list << "t" + QByteArray::number(i) + "/f";
+    return list.join('|');
+}
+
+static QByteArray same(const QByteArray &record, int count)
+{
+    return QByteArrayList(count, record).join('|');
+}
+
 class TestCatalogueFile : public QObject {
     Q_OBJECT
 private slots:
     void reader_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("expected"); // the records kept, "title/file" joined by '|'
+        QTest::addColumn<bool>("moreThan255");
         QTest::addColumn<QString>("error");
 
         const QByteArray x254(254, 'x');
-        QTest::newRow("zero bytes") << QByteArray() << QByteArray() << "";
-        QTest::newRow("CR LF") << QByteArray("A;a\r\nB;b\r\n") << QByteArray("A/a|B/b") << "";
-        QTest::newRow("LF") << QByteArray("A;a\nB;b\n") << QByteArray("A/a|B/b") << "";
-        QTest::newRow("CR") << QByteArray("A;a\rB;b\r") << QByteArray("A/a|B/b") << "";
-        QTest::newRow("mixed, last line without end") << QByteArray("A;a\rB;b\nC;c\r\nD;d") << QByteArray("A/a|B/b|C/c|D/d") << "";
-        QTest::newRow("LF CR is two line ends") << QByteArray("A;a\n\rB;b") << QByteArray("A/a|B/b") << "";
-        QTest::newRow("empty lines and no ';'") << QByteArray("\r\n\r\nplain\n\n") << QByteArray() << "";
-        QTest::newRow("Ctrl-Z mid-line ends the text") << QByteArray("A;a\r\nB;b\x1A" "C;c\r\n") << QByteArray("A/a|B/b") << "";
-        QTest::newRow("NUL mid-line ends the text") << QByteArray("A;a\r\nB;", 7) + QByteArray("\0C;c\r\n", 6) << QByteArray("A/a|B/") << "";
-        QTest::newRow("CR before Ctrl-Z") << QByteArray("A;a\r\x1A") << QByteArray("A/a") << "";
+        QTest::newRow("zero bytes") << QByteArray() << QByteArray() << false << "";
+        QTest::newRow("CR LF") << QByteArray("A;a\r\nB;b\r\n") << QByteArray("A/a|B/b") << false << "";
+        QTest::newRow("LF") << QByteArray("A;a\nB;b\n") << QByteArray("A/a|B/b") << false << "";
+        QTest::newRow("CR") << QByteArray("A;a\rB;b\r") << QByteArray("A/a|B/b") << false << "";
+        QTest::newRow("mixed, last line without end") << QByteArray("A;a\rB;b\nC;c\r\nD;d") << QByteArray("A/a|B/b|C/c|D/d") << false << "";
+        QTest::newRow("LF CR is two line ends") << QByteArray("A;a\n\rB;b") << QByteArray("A/a|B/b") << false << "";
+        QTest::newRow("empty lines and no ';'") << QByteArray("\r\n\r\nplain\n\n") << QByteArray() << false << "";
+        QTest::newRow("Ctrl-Z mid-line ends the text") << QByteArray("A;a\r\nB;b\x1A" "C;c\r\n") << QByteArray("A/a|B/b") << false << "";
+        QTest::newRow("NUL mid-line ends the text") << QByteArray("A;a\r\nB;", 7) + QByteArray("\0C;c\r\n", 6) << QByteArray("A/a|B/") << false << "";
+        QTest::newRow("CR before Ctrl-Z") << QByteArray("A;a\r\x1A") << QByteArray("A/a") << false << "";
         QTest::newRow("first ';' splits, later ones belong to the file")
-            << QByteArray("A;b;c\r\n;\r\n;f\r\nt;\r\n") << QByteArray("A/b;c|/|/f|t/") << "";
-        QTest::newRow("spaces around ';' kept") << QByteArray(" A ; a \r\n") << QByteArray(" A / a ") << "";
-        QTest::newRow("duplicates") << QByteArray("A;a\r\nA;a\r\n") << QByteArray("A/a|A/a") << "";
+            << QByteArray("A;b;c\r\n;\r\n;f\r\nt;\r\n") << QByteArray("A/b;c|/|/f|t/") << false << "";
+        QTest::newRow("spaces around ';' kept") << QByteArray(" A ; a \r\n") << QByteArray(" A / a ") << false << "";
+        QTest::newRow("duplicates") << QByteArray("A;a\r\nA;a\r\n") << QByteArray("A/a|A/a") << false << "";
         QTest::newRow("high bytes and controls kept")
-            << QByteArray("\x80\xff\x01\t;\x7f\x9a\r\n") << QByteArray("\x80\xff\x01\t/\x7f\x9a") << "";
+            << QByteArray("\x80\xff\x01\t;\x7f\x9a\r\n") << QByteArray("\x80\xff\x01\t/\x7f\x9a") << false << "";
         QTest::newRow("300 bytes, ';' before 255: cut at 255")
-            << "T;" + QByteArray(298, 'f') + "\r\nB;b" << "T/" + QByteArray(253, 'f') + "|B/b" << "";
-        QTest::newRow("';' at byte 255 is kept") << x254 + ";" + QByteArray(40, 'f') << x254 + "/" << "";
-        QTest::newRow("';' after byte 255 gives no record") << x254 + "x;" + QByteArray(40, 'f') << QByteArray() << "";
-        QTest::newRow("300 lines, 200 with ';'") << lines(300, 200) << records({}) << "";
+            << "T;" + QByteArray(298, 'f') + "\r\nB;b" << "T/" + QByteArray(253, 'f') + "|B/b" << false << "";
+        QTest::newRow("';' at byte 255 is kept") << x254 + ";" + QByteArray(40, 'f') << x254 + "/" << false << "";
+        QTest::newRow("';' after byte 255 gives no record") << x254 + "x;" + QByteArray(40, 'f') << QByteArray() << false << "";
+        QTest::newRow("300 lines, 200 with ';'") << lines(300, 200) << numbered(200) << false << "";
+        QTest::newRow("255 records, then plain lines") << lines(300, 255) << numbered(255) << false << "";
+        QTest::newRow("256 records") << lines(256, 256) << numbered(255) << true << "";
         QTest::newRow("first line of 4095 bytes and LF") << "T;" + QByteArray(4093, 'f') + "\nB;b\n"
-                                                           << "T/" + QByteArray(253, 'f') + "|B/b" << "";
+                                                           << "T/" + QByteArray(253, 'f') + "|B/b" << false << "";
         QTest::newRow("first line of 4096 bytes and LF") << "T;" + QByteArray(4094, 'f') + "\nB;b\n" << QByteArray()
-                                                           << "Line too long";
-        QTest::newRow("CR-only file under 4096 bytes") << QByteArray("A;a\r").repeated(1000) << QByteArray("A/a").repeated(1) << "";
-        QTest::newRow("CR-only file over 4096 bytes") << QByteArray("A;a\r").repeated(1100) << QByteArray() << "Line too long";
-        QTest::newRow("an LF only at the window's first byte") << "\n" + QByteArray(5000, 'x') << QByteArray() << "Line too long";
-        QTest::newRow("a window ending exactly in LF") << QByteArray(4095, 'x') + "\nA;a" << QByteArray("A/a") << "";
+                                                           << false << "Line too long";
+        QTest::newRow("CR-only file under 4096 bytes") << QByteArray("A;a\r").repeated(1000) << same("A/a", 255) << true << "";
+        QTest::newRow("CR-only file over 4096 bytes") << QByteArray("A;a\r").repeated(1100) << QByteArray() << false << "Line too long";
+        QTest::newRow("an LF only at the window's first byte") << "\n" + QByteArray(5000, 'x') << QByteArray() << false << "Line too long";
+        QTest::newRow("an LF at the window's first byte, then one just behind it")
+            << "\n" + QByteArray(4095, 'x') + "\nA;a\n" << QByteArray() << false << "Line too long";
+        QTest::newRow("a window ending exactly in LF") << QByteArray(4095, 'x') + "\nA;a" << QByteArray("A/a") << false << "";
         QTest::newRow("Ctrl-Z does not spare a full window without LF")
-            << "A;a\x1A" + QByteArray(5000, 'x') << QByteArray() << "Line too long";
+            << "A;a\x1A" + QByteArray(5000, 'x') << QByteArray() << false << "Line too long";
         QTest::newRow("Ctrl-Z in a later window ends the reading")
-            << QByteArray("A;a\n").repeated(1100) + "\x1A\n" + QByteArray(9000, 'x') << QByteArray() << "";
+            << QByteArray("A;a\n").repeated(1100) + "\x1A\n" + QByteArray(9000, 'x') << same("A/a", 255) << true << "";
     }
     void reader()
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, expected);
+        QFETCH(bool, moreThan255);
         QFETCH(QString, error);
         for (int piece : {1, 7, 1000, 4096}) {
             try {
                 const ReadResult result = readBytes(file, piece);
                 QVERIFY2(error.isEmpty(), "no error raised");
-                if (QByteArray(QTest::currentDataTag()) == "300 lines, 200 with ';'") {
-                    QCOMPARE(int(result.records.size()), 200);
-                    QCOMPARE(result.records[199].Title, "t199");
-                } else if (QByteArray(QTest::currentDataTag()).startsWith("CR-only")) {
-                    QCOMPARE(int(result.records.size()), 255); // the first 255 of 1000
-                } else if (QByteArray(QTest::currentDataTag()) == "Ctrl-Z in a later window ends the reading") {
-                    QCOMPARE(int(result.records.size()), 255);
-                    QVERIFY(result.moreThanLimit);
-                } else {
-                    QCOMPARE(records(result), expected);
-                }
+                QCOMPARE(records(result), expected);
+                QCOMPARE(result.moreThanLimit, moreThan255);
             } catch (const VersidraError &e) {
                 QCOMPARE(QString(e.what()), error);
             }
@@ -121,6 +133,7 @@ private slots:
         QTest::newRow("folder") << "folder";
         QTest::newRow("pipe") << "pipe";
         QTest::newRow("empty name") << "empty";
+        QTest::newRow("read fails in the second window") << "read fault";
     }
     void openFailures()
     {
@@ -133,6 +146,16 @@ private slots:
             QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
         if (kind == "empty")
             path.clear();
+        std::unique_ptr<ReadFault> fault;
+        if (kind == "read fault") {
+            if (!ReadFault::available())
+                QSKIP("needs the read-fault library: run through ctest");
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("A;a\r\n").repeated(2000));
+            file.close();
+            fault = std::make_unique<ReadFault>(file.fileName(), 5000);
+        }
         try {
             CatalogueFile::read(path);
             QFAIL("no error raised");
@@ -173,21 +196,33 @@ private slots:
         QCOMPARE(CatalogueFile::fileBytes(CatalogueFile::BuildCatalogueLines(Catalogue())), std::string());
     }
 
+    // The first record that would not come back as it is, whole message; the
+    // title as shown drops a NUL (a message is a C string).
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("title");
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("why");
-        QTest::newRow("';' in the title") << QByteArray("A;B") << QByteArray("F") << "its title holds a \";\"";
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray breaks = "its title or file name holds a line break, NUL or Ctrl-Z";
+        const QByteArray tooLong = "its title and file name together are longer than 254 bytes";
+        QTest::newRow("';' in the title") << QByteArray("A;B") << QByteArray("F") << QByteArray("\"A;B\" cannot be saved: its title holds a \";\"");
         QTest::newRow("255 bytes together") << QByteArray(100, 't') << QByteArray(155, 'f')
-                                            << "its title and file name together are longer than 254 bytes";
-        QTest::newRow("title of 255 bytes") << QByteArray(255, 't') << QByteArray() << "longer than 254 bytes";
+                                            << "\"" + QByteArray(100, 't') + "\" cannot be saved: " + tooLong;
+        QTest::newRow("title of 255 bytes") << QByteArray(255, 't') << QByteArray() << "\"" + QByteArray(255, 't') + "\" cannot be saved: " + tooLong;
+        QTest::newRow("CR in the title") << QByteArray("A\rB") << QByteArray("f") << "\"A\rB\" cannot be saved: " + breaks;
+        QTest::newRow("LF in the title") << QByteArray("A\nB") << QByteArray("f") << "\"A\nB\" cannot be saved: " + breaks;
+        QTest::newRow("NUL in the title") << QByteArray("A\0B", 3) << QByteArray("f") << "\"AB\" cannot be saved: " + breaks;
+        QTest::newRow("Ctrl-Z in the title") << QByteArray("A\x1A" "B") << QByteArray("f") << "\"A\x1A" "B\" cannot be saved: " + breaks;
+        QTest::newRow("CR in the file name") << QByteArray("T") << QByteArray("a\rb") << "\"T\" cannot be saved: " + breaks;
+        QTest::newRow("LF in the file name") << QByteArray("T") << QByteArray("a\nb") << "\"T\" cannot be saved: " + breaks;
+        QTest::newRow("NUL in the file name") << QByteArray("T") << QByteArray("a\0b", 3) << "\"T\" cannot be saved: " + breaks;
+        QTest::newRow("Ctrl-Z at the file name's end") << QByteArray("T") << QByteArray("ab\x1A") << "\"T\" cannot be saved: " + breaks;
     }
     void refusals()
     {
         QFETCH(QByteArray, title);
         QFETCH(QByteArray, file);
-        QFETCH(QString, why);
+        QFETCH(QByteArray, message);
         Catalogue store;
         store.AppendRecord("fine", "f");
         store.AppendRecord(title.toStdString(), file.toStdString());
@@ -196,9 +231,7 @@ private slots:
             CatalogueFile::checkSavable(store);
             QFAIL("not refused");
         } catch (const VersidraError &e) {
-            const QString message = QString::fromLatin1(e.what());
-            QVERIFY2(message.startsWith("The record \"" + QString::fromLatin1(title) + "\" cannot be saved: "), e.what());
-            QVERIFY2(message.contains(why), e.what());
+            QCOMPARE(QByteArray(e.what()), "The record " + message);
         }
     }
 };

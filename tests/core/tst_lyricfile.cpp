@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/lyricfile.h"
+#include "readfault/readfault.h"
 
 class TestLyricFile : public QObject {
     Q_OBJECT
@@ -50,6 +51,38 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(LyricFile::CannotOpen, LyricFile::read(std::string()));
         QVERIFY_THROWS_EXCEPTION(LyricFile::CannotOpen, LyricFile::read(dir.path().toStdString()));
     }
+
+    // A disk error part-way is the open failure (Show's own box, the pad
+    // unchanged), never the text read so far.
+    void readFault_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("goodBytes");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("fails after 1000 of 3000 bytes") << 3000 << 1000 << false;
+        QTest::newRow("fails at the first byte") << 3000 << 0 << false;
+        QTest::newRow("fails one byte before the end") << 32758 << 32757 << false;
+        QTest::newRow("a fault behind the last byte is never met") << 3000 << 3000 << true;
+    }
+    void readFault()
+    {
+        QFETCH(int, size);
+        QFETCH(int, goodBytes);
+        QFETCH(bool, opens);
+        if (!ReadFault::available())
+            QSKIP("needs the read-fault library: run through ctest");
+        const QByteArray lines = QByteArray("line\r\n").repeated(size / 6 + 1).left(size);
+        const std::string path = write(lines);
+        ReadFault fault(QString::fromStdString(path), goodBytes);
+        try {
+            QCOMPARE(QByteArray::fromStdString(LyricFile::read(path)), lines);
+            QVERIFY2(opens, "no error raised");
+        } catch (const LyricFile::CannotOpen &e) {
+            QVERIFY2(!opens, e.what());
+            QCOMPARE(std::string(e.what()), "Cannot open file " + path);
+        }
+    }
+
 };
 
 QTEST_APPLESS_MAIN(TestLyricFile)

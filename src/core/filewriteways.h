@@ -1,0 +1,21 @@
+#pragma once
+// The two ways FileWrite::replace puts the bytes on the disk. Neither throws:
+// replace turns the outcome into the program's message.
+#include <string>
+#include <sys/stat.h>
+
+namespace FileWrite {
+
+enum class Outcome { Written, CannotCreate, WriteError };
+
+// A complete new file, written unnamed in target's folder, then put in place
+// of target in one step, the folder synced after. It takes old's permissions and, where
+// allowed, owner; without old it is a new file by the umask.
+Outcome writeNewFile(const std::string &folder, const std::string &target, const std::string &bytes,
+                     const struct stat *old);
+
+// The bytes written over the existing file, for a folder that takes no new
+// file; if that fails, the old bytes are put back.
+Outcome writeInPlace(const std::string &target, const std::string &bytes);
+
+} // namespace FileWrite
