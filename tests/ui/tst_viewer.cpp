@@ -1,5 +1,8 @@
 #include "uitest.h"
 
+#include "fixtures.h"
+#include "readfault/readfault.h"
+
 #include "filedialog.h"
 #include "lyric2.h"
 #include "lyricpad.h"
@@ -10,6 +13,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,11 +24,11 @@
 
 class TestViewer : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir; // a fresh folder for each case
 
     QString lyric(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir.filePath(name);
+        const QString path = dir->filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -64,13 +69,10 @@ private slots:
     void initTestCase() { UiTest::initialiseOnce(); }
     void init()
     {
+        dir = std::make_unique<QTemporaryDir>();
         QVERIFY(UiTest::startWithMainWindow());
     }
-    void cleanup()
-    {
-        Application::destroyWindows();
-        QVERIFY(MessageBox::takeShown().isEmpty());
-    }
+    void cleanup() { QVERIFY(UiTest::endCase().isEmpty()); }
 
     void pickShowsTheFileName()
     {
@@ -192,6 +194,26 @@ private slots:
         QCOMPARE(LSheet->LyricPad->height(), 320);
     }
 
+    // The end is where the position equals the pad's height less 167: a pad with nothing
+    // to scroll never gets there, so the roll ticks on at 0 and the pad cannot be saved.
+    void nothingToScrollKeepsTicking_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty text") << QByteArray();
+        QTest::newRow("10 lines") << linesOf(10);
+        QTest::newRow("11 lines") << linesOf(11);
+    }
+    void nothingToScrollKeepsTicking()
+    {
+        QFETCH(QByteArray, bytes);
+        showFile(lyric("short.txt", bytes));
+        QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        for (int tick = 0; tick < 5; ++tick)
+            LSheet->Timer1Timer();
+        QCOMPARE(position(), 0);
+        QCOMPARE(states(), "roll 1, pause 1, save 0, timer 1, scrolling 1");
+    }
+
     void newDuringARollLeavesTheTimerTicking()
     {
         showFile(lyric("a.txt", linesOf(30)));
@@ -210,19 +232,29 @@ private slots:
 
     void openFailures_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("file");     // empty: the record has no file name
+        QTest::addColumn<QByteArray>("bytes"); // what the file holds; empty: no such file
+        QTest::addColumn<int>("readFailsAfter"); // -1: the disk reads every byte
         QTest::addColumn<QString>("box");
-        QTest::newRow("missing file") << "missing.txt" << "Error: %1";
-        QTest::newRow("empty file name") << "" << "Error: ";
-        QTest::newRow("over 32K") << "big.txt" << "Versidra: Text greater than 32K.";
+        QTest::newRow("missing file") << "missing.txt" << QByteArray() << -1 << "Error: %1";
+        QTest::newRow("empty file name") << "" << QByteArray() << -1 << "Error: ";
+        QTest::newRow("over 32K") << "big.txt" << QByteArray(32759, 'x') << -1 << "Versidra: Text greater than 32K.";
+        QTest::newRow("the read fails part-way") << "song.txt" << linesOf(3000).left(30000) << 1000 << "Error: %1";
     }
     void openFailures()
     {
         QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, readFailsAfter);
         QFETCH(QString, box);
-        const QString path = file.isEmpty() ? QString() : dir.filePath(file);
-        if (file == "big.txt")
-            lyric(file, QByteArray(32759, 'x'));
+        if (readFailsAfter >= 0 && !ReadFault::available())
+            QSKIP("needs the read-fault library: run through ctest");
+        const QString path = file.isEmpty() ? QString() : dir->filePath(file);
+        if (!bytes.isEmpty())
+            lyric(file, bytes);
+        std::optional<ReadFault> fault;
+        if (readFailsAfter >= 0)
+            fault.emplace(path, readFailsAfter);
         LSheet->LyricPad->setText("kept");
         MessageBox::answerNext(MessageBox::Result::Ok);
         RegSheet->AppendRecord("Song", QFile::encodeName(path).toStdString());
@@ -236,7 +268,13 @@ private slots:
         QCOMPARE(LSheet->LyricPad->toPlainText(), "kept");
         QCOMPARE(LSheet->LyricPad->size(), QSize(375, 183));
         QCOMPARE(states(), "roll 1, pause 0, save 1, timer 0, scrolling 0");
-        QTest::mouseClick(LSheet->BitBtn2, Qt::LeftButton); // a second Show without a pick: nothing
+        // A second Show without a pick does nothing, not even with the disk mended.
+        fault.reset();
+        QTest::mouseClick(LSheet->BitBtn2, Qt::LeftButton);
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+        QCOMPARE(LSheet->LyricPad->toPlainText(), "kept");
+        if (!bytes.isEmpty())
+            QCOMPARE(Fixture::contents(path), bytes); // nothing is written back
     }
 
     void showReadsTheRowWhenPressed()
@@ -319,31 +357,106 @@ private slots:
         QCOMPARE(RegSheet->Judul->currentText(), "title text");
     }
 
+    // Shown and saved unchanged, a lyric comes back byte for byte, but for its line
+    // breaks, which become CR LF, and anything from a NUL on.
     void savePad_data()
     {
         QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("height");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("CR LF, Windows-1252") << QByteArray("Ave Mar\xed" "a\r\n\xa0gr\xe2" "ce\r\n") << QByteArray("Ave Mar\xed" "a\r\n\xa0gr\xe2" "ce\r\n");
-        QTest::newRow("LF only, UTF-8") << QByteArray("caf\xc3\xa9\nline\n") << QByteArray("caf\xc3\xa9\r\nline\r\n");
-        QTest::newRow("from a NUL on gone") << QByteArray("a\rb\0c", 5) << QByteArray("a\r\nb");
-        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("CR LF, Windows-1252") << QByteArray("Ave Mar\xed" "a\r\n\xa0gr\xe2" "ce\r\n")
+                                             << QString::fromUtf8("Ave María\n\u00A0grâce\n") << 32
+                                             << QByteArray("Ave Mar\xed" "a\r\n\xa0gr\xe2" "ce\r\n");
+        QTest::newRow("LF only, UTF-8") << QByteArray("caf\xc3\xa9\nline\n") << QString::fromUtf8("café\nline\n") << 32
+                                        << QByteArray("caf\xc3\xa9\r\nline\r\n");
+        QTest::newRow("from a NUL on gone") << QByteArray("a\rb\0c", 5) << "a\nb" << 32 << QByteArray("a\r\nb");
+        QTest::newRow("empty") << QByteArray() << "" << 0 << QByteArray();
+        QTest::newRow("1252 ending in a lead byte") << QByteArray("Caf\xe9") << QString::fromUtf8("Café") << 16
+                                                    << QByteArray("Caf\xe9");
+        QTest::newRow("UTF-8 byte-order mark, not shown") << QByteArray("\xef\xbb\xbfHymn\r\n") << "Hymn\n" << 16
+                                                          << QByteArray("\xef\xbb\xbfHymn\r\n");
+        QTest::newRow("line separator is no line") << QByteArray("one\xe2\x80\xa8two") << QString::fromUtf8("one\u2028two")
+                                                   << 16 << QByteArray("one\xe2\x80\xa8two");
+        QTest::newRow("paragraph separator, frame marks")
+            << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n") << QString() << 16
+            << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n");
     }
     void savePad()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QString, shown);
+        QFETCH(int, height);
         QFETCH(QByteArray, saved);
         showFile(lyric("in.txt", file));
-        FileDialog::answerNext(dir.filePath("out.txt"));
+        if (!shown.isNull())
+            QCOMPARE(LSheet->LyricPad->document()->toRawText().replace(QChar::ParagraphSeparator, '\n'), shown);
+        QCOMPARE(LSheet->LyricPad->height(), height);
+        FileDialog::answerNext(dir->filePath("out.txt"));
         QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
-        QFile out(dir.filePath("out.txt"));
-        QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll(), saved);
-        out.remove();
+        QCOMPARE(Fixture::contents(dir->filePath("out.txt")), saved);
         QCOMPARE(FileDialog::takeShownTitles(), QStringList{"Save lyric on Lyric Pad"});
+        // Saved again over the file it came from, it is byte-identical.
+        FileDialog::answerNext(dir->filePath("in.txt"));
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(Fixture::contents(dir->filePath("in.txt")), saved);
         // The catalogue's Save As shows the dialog's own caption again.
         FileDialog::answerNext(QString());
         LSheet->SaveAs1->trigger();
-        QVERIFY(FileDialog::takeShownTitles().value(0) != "Save lyric on Lyric Pad");
+        QVERIFY(FileDialog::takeShownTitles().value(1) != "Save lyric on Lyric Pad");
+    }
+
+    // An edited text keeps every character the pad did not change, and its byte-order mark.
+    void editedPadSaves_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("Windows-1252 stays 1252") << QByteArray("Caf\xe9\r\n") << QByteArray("Caf\xe9\r\nX");
+        QTest::newRow("byte-order mark, line separator and no-break space kept")
+            << QByteArray("\xef\xbb\xbf" "a\xe2\x80\xa8" "b\xc2\xa0" "c\r\n")
+            << QByteArray("\xef\xbb\xbf" "a\xe2\x80\xa8" "b\xc2\xa0" "c\r\nX");
+    }
+    void editedPadSaves()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        showFile(lyric("in.txt", file));
+        LSheet->LyricPad->setFocus();
+        LSheet->LyricPad->moveCursor(QTextCursor::End);
+        QTest::keyClicks(LSheet->LyricPad, "X");
+        FileDialog::answerNext(dir->filePath("out.txt"));
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(Fixture::contents(dir->filePath("out.txt")), saved);
+    }
+
+    // The one save dialog: the name confirmed in Save As is what the pad's save offers next.
+    void saveAsNameIsThePadSavesDefault()
+    {
+        showFile(lyric("in.txt", "words\r\n"));
+        FileDialog::answerNext(dir->filePath("catalogue.ldb"));
+        LSheet->SaveAs1->trigger();
+        FileDialog::takeShownTitles();
+        QString offered;
+        UiTest::whenModal<QFileDialog>([&offered](QFileDialog *d) {
+            offered = d->findChild<QLineEdit *>("fileNameEdit")->text();
+            d->reject();
+        });
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(offered, "catalogue.ldb");
+    }
+
+    // Copy and Cut offer plain text only, and the selection's characters as they are.
+    void clipboardGetsPlainText()
+    {
+        showFile(lyric("in.txt", "one\xc2\xa0two\r\nthree\xe2\x80\xa8" "four\r\n"));
+        LSheet->LyricPad->selectAll();
+        LSheet->Copy1->trigger();
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QCOMPARE(data->formats(), QStringList{"text/plain"});
+        QCOMPARE(data->text(), QString::fromUtf8("one\u00A0two\nthree\u2028four\n"));
+        LSheet->Cut1->trigger();
+        QCOMPARE(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+        QCOMPARE(LSheet->LyricPad->toPlainText(), "");
     }
 };
 
