@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Nothing the user has is lost, in a real X session: a Load that is cancelled
+# leaves the catalogue, so Ctrl+S writes the same file back; closing the main
+# window by its frame with unsaved changes asks first, and No ends the program
+# without touching the file.
+program=$1
+. "$(dirname "$0")/xsession.sh"
+xs_start
+
+work=$(mktemp -d)
+trap 'xs_cleanup; rm -rf "$work"' EXIT
+cd "$work" || fail "no work folder"
+printf 'Amazing Grace;grace.txt\r\nSecond;second.lyr\r\n' >songs.ldb
+cp songs.ldb before.ldb
+
+# The open dialog's file name box, typed into as a person would; the completer's
+# popup may take the first Return.
+open_in_dialog() {
+    local dialog
+    dialog=$(xs_window Open) || fail "the open dialog did not open"
+    sleep 0.3
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    for _ in $(seq 40); do xs_visible Open || return 0; sleep 0.05; done
+    xdotool key Return
+    for _ in $(seq 100); do xs_visible Open || return 0; sleep 0.05; done
+    fail "the open dialog did not close"
+}
+
+"$program" &
+pid=$!
+XS_PIDS+=($pid)
+main=$(xs_window Versidra) || fail "no window titled Versidra"
+
+xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o
+open_in_dialog songs.ldb
+
+# Load again, and cancel.
+xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o
+xs_window Open >/dev/null || fail "the second open dialog did not open"
+sleep 0.3
+xdotool key Escape
+for _ in $(seq 100); do xs_visible Open || break; sleep 0.05; done
+xs_visible Open && fail "the open dialog did not close on Esc"
+
+before_save=$(stat -c %Y.%i songs.ldb)
+sleep 1.1 # so that a write shows in the modification time
+xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+s
+for _ in $(seq 100); do [ "$(stat -c %Y.%i songs.ldb)" != "$before_save" ] && break; sleep 0.05; done
+[ "$(stat -c %Y.%i songs.ldb)" != "$before_save" ] || fail "Ctrl+S did not write the catalogue file"
+cmp -s songs.ldb before.ldb || fail "Load, Load cancelled, Ctrl+S changed the file: $(od -c songs.ldb | head -3)"
+
+# A change: a record added in the registration sheet.
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+r
+sheet=$(xs_window "Lyric Registration Sheet") || fail "the registration sheet did not open"
+sleep 0.3
+xdotool type --delay 20 "New song"
+xdotool key --clearmodifiers alt+n
+sleep 0.3
+
+# Alt+F4 on the main window: the warning box, and No.
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+xs_window Warning >/dev/null || fail "closing with unsaved changes asked nothing"
+sleep 0.3
+xdotool key Escape
+xs_wait_exit "$pid" 10 || fail "the program did not end after No"
+[ "$XS_CODE" = 0 ] || fail "exit code $XS_CODE"
+cmp -s songs.ldb before.ldb || fail "No saved the catalogue anyway"
+echo "PASS: a cancelled Load keeps the catalogue; closing by the frame asks, No keeps the file"
