@@ -87,6 +87,12 @@ private slots:
         pick(1);
         QCOMPARE(LSheet->Label2->text(), "File: " + QString(249, 'f'));
         QCOMPARE(int(LSheet->TitleIndex), 1);
+        // Windows-1252 whose last byte could start a UTF-8 character keeps that letter.
+        RegSheet->AppendRecord("Caf\xe9", "/songs/caf\xe9");
+        LSheet->FormActivate();
+        QCOMPARE(LSheet->Judul->itemText(2), QString::fromUtf8("Café"));
+        pick(2);
+        QCOMPARE(LSheet->Label2->text(), QString::fromUtf8("File: /songs/café"));
     }
 
     void showSizesThePad_data()
