@@ -19,7 +19,11 @@ Q_DECLARE_METATYPE(MessageBox::Kind)
 class TestMessageBox : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { UiTest::initialiseOnce(); }
+    void initTestCase()
+    {
+        UiTest::initialiseOnce();
+        Application::setTitle("Versidra"); // the boxes alone, without the program's start-up
+    }
 
     void results_data()
     {
@@ -111,14 +115,21 @@ private slots:
 
     void defaultErrorBox()
     {
-        UiTest::whenModal<QDialog>([](QDialog *box) {
-            QCOMPARE(box->windowTitle(), "Versidra");
-            QCOMPARE(box->findChild<QLabel *>("Text")->text(), "Stream write error.");
-            QCOMPARE(box->findChildren<QPushButton *>().size(), 1);
-            QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+        QString caption, text;
+        int buttons = 0;
+        Qt::WindowModality modality = Qt::NonModal;
+        UiTest::whenModal<QDialog>([&](QDialog *box) {
+            caption = box->windowTitle();
+            text = box->findChild<QLabel *>("Text")->text();
+            buttons = int(box->findChildren<QPushButton *>().size());
+            modality = box->windowModality();
             box->findChild<QPushButton *>("OK")->click();
         });
         MessageBox::showError("Stream write error");
+        QCOMPARE(caption, "Versidra");
+        QCOMPARE(text, "Stream write error.");
+        QCOMPARE(buttons, 1);
+        QCOMPARE(modality, Qt::ApplicationModal);
     }
 
     void errorBoxCaptionIsTheTitleCutAt63()
