@@ -1,8 +1,29 @@
 #include "lyricpadedit.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <vector>
+
+namespace {
+
+// The character format property a stand-in carries: the character it stands for.
+constexpr int kStandsFor = QTextFormat::UserProperty + 1;
+
+// What shows in place of a character the document would make a line break of; null for any other.
+QChar standInFor(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2028: return QChar(0x21B5);          // line separator: a return arrow
+    case 0x2029: return QChar(0x00B6);          // paragraph separator: a pilcrow
+    case 0xFDD0: case 0xFDD1: return QChar::ReplacementCharacter; // noncharacters
+    default: return QChar();
+    }
+}
+
+} // namespace
 
 LyricPadEdit::LyricPadEdit(QWidget *parent) : QTextEdit(parent)
 {
@@ -25,8 +46,10 @@ LyricPadEdit::LyricPadEdit(QWidget *parent) : QTextEdit(parent)
 void LyricPadEdit::setText(const QString &text)
 {
     m_loaded = {};
-    m_snapshot.reset();
-    setPlainText(text);
+    setPlainText(QString());
+    QTextCursor cursor(document());
+    insertPlain(cursor, text);
+    document()->clearUndoRedoStacks();
     applyLineHeight();
 }
 
@@ -35,36 +58,85 @@ void LyricPadEdit::setBytes(const std::string &bytes)
     LyricText::Decoded loaded = LyricText::decode(bytes);
     setText(QString::fromStdString(loaded.text).replace("\r\n", "\n"));
     m_loaded = std::move(loaded);
-    m_snapshot = Snapshot{bytes, document()->toRawText()};
 }
 
 std::string LyricPadEdit::bytes() const
 {
-    // The raw text keeps no-break spaces and line separators, which toPlainText() would change.
-    const QString raw = document()->toRawText();
-    if (m_snapshot && raw == m_snapshot->raw)
-        return m_snapshot->bytes;
-    const QString text = QString(raw).replace(QChar::ParagraphSeparator, "\r\n");
+    const QString text = realText(0, int(document()->toRawText().size()), "\r\n");
     return LyricText::encode(text.toStdString(), m_loaded.encoding, m_loaded.byteOrderMark);
 }
 
-QString LyricPadEdit::selectedPlainText() const
+void LyricPadEdit::insertPlain(QTextCursor &cursor, const QString &text)
 {
-    return textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
+    const QTextCharFormat plain;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar standIn = standInFor(text[i]);
+        if (standIn.isNull())
+            continue;
+        cursor.insertText(text.mid(start, i - start), plain);
+        QTextCharFormat marked;
+        marked.setProperty(kStandsFor, int(text[i].unicode()));
+        cursor.insertText(QString(standIn), marked);
+        start = i + 1;
+    }
+    cursor.insertText(text.mid(start), plain);
+}
+
+QString LyricPadEdit::realText(int from, int to, const QString &lineBreak) const
+{
+    // The raw text keeps no-break spaces, which toPlainText() would turn into spaces.
+    const QString raw = document()->toRawText().mid(from, to - from);
+    std::vector<QChar> real(std::size_t(raw.size()));
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QChar standsFor(char16_t(fragment.charFormat().intProperty(kStandsFor)));
+            if (standsFor.isNull())
+                continue;
+            // Text typed next to a stand-in takes its format too: only the stand-in itself is replaced.
+            for (int p = qMax(from, fragment.position()); p < qMin(to, fragment.position() + fragment.length()); ++p)
+                if (raw[p - from] == standInFor(standsFor))
+                    real[std::size_t(p - from)] = standsFor;
+        }
+    QString text;
+    text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (!real[std::size_t(i)].isNull())
+            text += real[std::size_t(i)];
+        else if (raw[i] == QChar::ParagraphSeparator)
+            text += lineBreak;
+        else
+            text += raw[i];
+    }
+    return text;
 }
 
 QMimeData *LyricPadEdit::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    data->setText(selectedPlainText());
+    data->setText(realText(textCursor().selectionStart(), textCursor().selectionEnd(), "\n"));
     return data;
+}
+
+void LyricPadEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would insert a line separator: in the pad every line break is a plain one.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QTextEdit::keyPressEvent(&enter);
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void LyricPadEdit::insertFromMimeData(const QMimeData *source)
 {
     // Pasted text comes in as plain text in the current block format, so it keeps the fixed lines.
-    if (source->hasText())
-        textCursor().insertText(source->text());
+    if (source->hasText()) {
+        QTextCursor cursor = textCursor();
+        insertPlain(cursor, source->text());
+    }
 }
 
 void LyricPadEdit::applyLineHeight()

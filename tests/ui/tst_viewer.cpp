@@ -369,34 +369,39 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("drawnLines"); // as the pad draws them; an ending break opens an empty one
         QTest::addColumn<int>("height");
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("CR LF, Windows-1252") << QByteArray("Ave Mar\xed" "a\r\n\xa0gr\xe2" "ce\r\n")
-                                             << QString::fromUtf8("Ave María\n\u00A0grâce\n") << 32
+                                             << QString::fromUtf8("Ave María\n\u00A0grâce\n") << 3 << 32
                                              << QByteArray("Ave Mar\xed" "a\r\n\xa0gr\xe2" "ce\r\n");
-        QTest::newRow("LF only, UTF-8") << QByteArray("caf\xc3\xa9\nline\n") << QString::fromUtf8("café\nline\n") << 32
+        QTest::newRow("LF only, UTF-8") << QByteArray("caf\xc3\xa9\nline\n") << QString::fromUtf8("café\nline\n") << 3 << 32
                                         << QByteArray("caf\xc3\xa9\r\nline\r\n");
-        QTest::newRow("from a NUL on gone") << QByteArray("a\rb\0c", 5) << "a\nb" << 32 << QByteArray("a\r\nb");
-        QTest::newRow("empty") << QByteArray() << "" << 0 << QByteArray();
-        QTest::newRow("1252 ending in a lead byte") << QByteArray("Caf\xe9") << QString::fromUtf8("Café") << 16
+        QTest::newRow("from a NUL on gone") << QByteArray("a\rb\0c", 5) << "a\nb" << 2 << 32 << QByteArray("a\r\nb");
+        QTest::newRow("empty") << QByteArray() << "" << 1 << 0 << QByteArray();
+        QTest::newRow("1252 ending in a lead byte") << QByteArray("Caf\xe9") << QString::fromUtf8("Café") << 1 << 16
                                                     << QByteArray("Caf\xe9");
-        QTest::newRow("UTF-8 byte-order mark, not shown") << QByteArray("\xef\xbb\xbfHymn\r\n") << "Hymn\n" << 16
+        QTest::newRow("UTF-8 byte-order mark, not shown") << QByteArray("\xef\xbb\xbfHymn\r\n") << "Hymn\n" << 2 << 16
                                                           << QByteArray("\xef\xbb\xbfHymn\r\n");
-        QTest::newRow("line separator is no line") << QByteArray("one\xe2\x80\xa8two") << QString::fromUtf8("one\u2028two")
-                                                   << 16 << QByteArray("one\xe2\x80\xa8two");
+        QTest::newRow("line separator is no line: shown by a stand-in")
+            << QByteArray("one\xe2\x80\xa8two") << QString::fromUtf8("one↵two") << 1 << 16 << QByteArray("one\xe2\x80\xa8two");
         QTest::newRow("paragraph separator, frame marks")
-            << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n") << QString() << 16
-            << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n");
+            << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n") << QString::fromUtf8("a¶b\uFFFDc\uFFFDd\n")
+            << 2 << 16 << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n");
     }
     void savePad()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, shown);
+        QFETCH(int, drawnLines);
         QFETCH(int, height);
         QFETCH(QByteArray, saved);
         showFile(lyric("in.txt", file));
-        if (!shown.isNull())
-            QCOMPARE(LSheet->LyricPad->document()->toRawText().replace(QChar::ParagraphSeparator, '\n'), shown);
+        QCOMPARE(LSheet->LyricPad->document()->toRawText().replace(QChar::ParagraphSeparator, '\n'), shown);
+        int drawn = 0;
+        for (QTextBlock b = LSheet->LyricPad->document()->begin(); b.isValid(); b = b.next())
+            drawn += b.layout()->lineCount();
+        QCOMPARE(drawn, drawnLines);
         QCOMPARE(LSheet->LyricPad->height(), height);
         FileDialog::answerNext(dir->filePath("out.txt"));
         QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
@@ -421,6 +426,10 @@ private slots:
         QTest::newRow("byte-order mark, line separator and no-break space kept")
             << QByteArray("\xef\xbb\xbf" "a\xe2\x80\xa8" "b\xc2\xa0" "c\r\n")
             << QByteArray("\xef\xbb\xbf" "a\xe2\x80\xa8" "b\xc2\xa0" "c\r\nX");
+        QTest::newRow("paragraph separator and frame marks kept")
+            << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n")
+            << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\nX");
+        QTest::newRow("typed next to a stand-in") << QByteArray("a\xe2\x80\xa8") << QByteArray("a\xe2\x80\xa8X");
     }
     void editedPadSaves()
     {
@@ -433,6 +442,19 @@ private slots:
         FileDialog::answerNext(dir->filePath("out.txt"));
         QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
         QCOMPARE(Fixture::contents(dir->filePath("out.txt")), saved);
+    }
+
+    // Shift+Enter breaks the line as Enter does: no line separator that would turn a
+    // Windows-1252 text into UTF-8.
+    void shiftEnterIsALineBreak()
+    {
+        showFile(lyric("in.txt", "Caf\xe9\r\n"));
+        LSheet->LyricPad->setFocus();
+        LSheet->LyricPad->moveCursor(QTextCursor::End);
+        QTest::keyClicks(LSheet->LyricPad, "X");
+        QTest::keyClick(LSheet->LyricPad, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(LSheet->LyricPad, "Y");
+        QCOMPARE(QByteArray::fromStdString(LSheet->LyricPad->bytes()), QByteArray("Caf\xe9\r\nX\r\nY"));
     }
 
     // The one save dialog: the name confirmed in Save As is what the pad's save offers next.
@@ -454,12 +476,18 @@ private slots:
     // Copy and Cut offer plain text only, and the selection's characters as they are.
     void clipboardGetsPlainText()
     {
-        showFile(lyric("in.txt", "one\xc2\xa0two\r\nthree\xe2\x80\xa8" "four\r\n"));
+        showFile(lyric("in.txt", "one\xc2\xa0two\r\nthree\xe2\x80\xa8" "four\xe2\x80\xa9" "five\r\n"));
         LSheet->LyricPad->selectAll();
         LSheet->Copy1->trigger();
         const QMimeData *data = QApplication::clipboard()->mimeData();
         QCOMPARE(data->formats(), QStringList{"text/plain"});
-        QCOMPARE(data->text(), QString::fromUtf8("one\u00A0two\nthree\u2028four\n"));
+        QCOMPARE(data->text(), QString::fromUtf8("one\u00A0two\nthree\u2028four\u2029five\n"));
+        // Pasted back, the separators stay themselves.
+        LSheet->LyricPad->moveCursor(QTextCursor::End);
+        LSheet->Paste1->trigger();
+        QCOMPARE(QByteArray::fromStdString(LSheet->LyricPad->bytes()),
+                 QByteArray("one\xc2\xa0two\r\nthree\xe2\x80\xa8" "four\xe2\x80\xa9" "five\r\n").repeated(2));
+        LSheet->LyricPad->selectAll();
         LSheet->Cut1->trigger();
         QCOMPARE(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
         QCOMPARE(LSheet->LyricPad->toPlainText(), "");
