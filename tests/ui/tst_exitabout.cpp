@@ -37,7 +37,7 @@ private slots:
     void cleanup() { UiTest::endCase(); }
 
     // Exit, and closing the main window by its frame (title-bar button, Alt+F4), which
-    // asks only when there are unsaved changes and never tells the help to quit.
+    // asks only when there are unsaved changes.
     void exit_data()
     {
         QTest::addColumn<bool>("byFrame");
@@ -46,7 +46,6 @@ private slots:
         QTest::addColumn<Result>("answer");
         QTest::addColumn<QString>("dialog"); // the Save As answer, when asked
         QTest::addColumn<bool>("ends");
-        QTest::addColumn<bool>("helpOpen");
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QString>("boxes");
 
@@ -54,33 +53,37 @@ private slots:
         const QString warning = "Warning: Save your lyric database?";
         const QString cannot = "\nVersidra: Cannot create file %1.";
         const QByteArray song = "Song;song.lyr\r\n";
-        QTest::newRow("confirm: No stays") << false << true << "" << Result::No << "" << false << true << QByteArray() << confirm;
-        QTest::newRow("confirm: Yes ends") << false << true << "" << Result::Yes << "" << true << false << QByteArray() << confirm;
-        QTest::newRow("confirm: closed ends") << false << true << "" << Result::Cancel << "" << true << false << QByteArray() << confirm;
-        QTest::newRow("warning: No ends unsaved") << false << false << "writable" << Result::No << "" << true << false
+        QTest::newRow("confirm: No stays") << false << true << "" << Result::No << "" << false
+            << QByteArray() << confirm;
+        QTest::newRow("confirm: Yes ends") << false << true << "" << Result::Yes << "" << true
+            << QByteArray() << confirm;
+        QTest::newRow("confirm: closed ends") << false << true << "" << Result::Cancel << "" << true
+            << QByteArray() << confirm;
+        QTest::newRow("warning: No ends unsaved") << false << false << "writable" << Result::No << "" << true
                                                   << QByteArray("old") << warning;
-        QTest::newRow("warning: closed ends unsaved") << false << false << "writable" << Result::Cancel << "" << true << false
+        QTest::newRow("warning: closed ends unsaved") << false << false << "writable" << Result::Cancel << "" << true
                                                       << QByteArray("old") << warning;
         QTest::newRow("warning: Yes saves to the current file") << false << false << "writable" << Result::Yes << "" << true
-                                                                << false << song << warning;
+            << song << warning;
         QTest::newRow("warning: Yes, Save As cancelled, still ends") << false << false << "" << Result::Yes << "cancel" << true
-                                                                     << false << QByteArray() << warning;
-        QTest::newRow("warning: Yes, Save As to a new file") << false << false << "" << Result::Yes << "new.ldb" << true << false
+            << QByteArray() << warning;
+        QTest::newRow("warning: Yes, Save As to a new file") << false << false << "" << Result::Yes << "new.ldb" << true
                                                              << song << warning;
         QTest::newRow("warning: Yes, file cannot be written, stays") << false << false << "read-only" << Result::Yes << "" << false
-                                                                     << true << QByteArray("old") << warning + cannot;
-        QTest::newRow("frame, nothing unsaved: ends at once") << true << true << "writable" << Result::Yes << "" << true << true
+            << QByteArray("old") << warning + cannot;
+        QTest::newRow("frame, nothing unsaved: ends at once") << true << true << "writable" << Result::Yes << "" << true
                                                               << QByteArray("old") << "";
-        QTest::newRow("frame: No ends unsaved") << true << false << "writable" << Result::No << "" << true << true
+        QTest::newRow("frame: No ends unsaved") << true << false << "writable" << Result::No << "" << true
                                                 << QByteArray("old") << warning;
-        QTest::newRow("frame: box closed ends unsaved") << true << false << "writable" << Result::Cancel << "" << true << true
+        QTest::newRow("frame: box closed ends unsaved") << true << false << "writable" << Result::Cancel << "" << true
                                                         << QByteArray("old") << warning;
-        QTest::newRow("frame: Yes saves to the current file") << true << false << "writable" << Result::Yes << "" << true << true
+        QTest::newRow("frame: Yes saves to the current file") << true << false << "writable" << Result::Yes << ""
+            << true
                                                               << song << warning;
         QTest::newRow("frame: Yes, Save As cancelled, still ends") << true << false << "" << Result::Yes << "cancel" << true
-                                                                   << true << QByteArray() << warning;
+            << QByteArray() << warning;
         QTest::newRow("frame: Yes, file cannot be written, stays") << true << false << "read-only" << Result::Yes << "" << false
-                                                                   << true << QByteArray("old") << warning + cannot;
+            << QByteArray("old") << warning + cannot;
     }
     void exit()
     {
@@ -90,7 +93,6 @@ private slots:
         QFETCH(Result, answer);
         QFETCH(QString, dialog);
         QFETCH(bool, ends);
-        QFETCH(bool, helpOpen);
         QFETCH(QByteArray, written);
         QFETCH(QString, boxes);
 
@@ -109,18 +111,25 @@ private slots:
             MessageBox::answerNext(Result::Ok);
         if (!dialog.isEmpty())
             FileDialog::answerNext(dialog == "cancel" ? QString() : path);
-        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
-        if (byFrame)
-            LSheet->close();
-        else
-            QTest::mouseClick(LSheet->Cabut, Qt::LeftButton);
+        // Inside the program's loop: ending it is the program ending, with exit code 0.
+        QTimer::singleShot(0, LSheet, [byFrame] {
+            if (byFrame)
+                LSheet->close();
+            else
+                QTest::mouseClick(LSheet->Cabut, Qt::LeftButton);
+        });
+        QTimer staysOpen;
+        staysOpen.setSingleShot(true);
+        connect(&staysOpen, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        staysOpen.start(ends ? 10000 : 300);
+        QCOMPARE(QCoreApplication::exec(), ends ? 0 : 7);
 
         QStringList shown;
         for (const MessageBox::Shown &box : MessageBox::takeShown())
             shown << box.caption + ": " + box.text;
         QCOMPARE(shown.join(QChar(10)), QString(boxes).replace("%1", path));
         QCOMPARE(LSheet->isVisible(), !ends);
-        QCOMPARE(LSheet->Help->isVisible(), helpOpen);
+        QCOMPARE(LSheet->Help->isVisible(), !ends); // the help goes when the program ends
         QCOMPARE(Fixture::contents(path), written.isEmpty() && file.isEmpty() ? QByteArray("<missing>") : written);
         QCOMPARE(Saved, saved || (ends && !written.isEmpty() && written != "old"));
     }
