@@ -269,6 +269,11 @@ private slots:
         QVERIFY(!RegSheet->store().Picked);
         QCOMPARE(RegSheet->FileLagu->text(), "");
         QCOMPARE(RegSheet->Judul->count(), 2);
+        // Nor is leaving the box with the typed title.
+        QTest::keyClick(RegSheet->Judul, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), RegSheet->FileLagu);
+        QVERIFY(!RegSheet->store().Picked);
+        QCOMPARE(RegSheet->FileLagu->text(), "");
         // A choice from the drop-down list with the mouse is.
         RegSheet->Judul->showPopup();
         QAbstractItemView *list = RegSheet->Judul->view();
@@ -279,6 +284,16 @@ private slots:
         QCOMPARE(int(RegSheet->store().SelIndex), 1);
         QCOMPARE(RegSheet->Judul->currentText(), "B");
         QCOMPARE(RegSheet->FileLagu->text(), "fb");
+    }
+
+    void tearDownWithATypedTitleInTheBox()
+    {
+        // The box loses the focus while the sheet goes; no handler may run then.
+        perform("rec Song song.lyr");
+        perform("title Song");
+        QCOMPARE(QApplication::focusWidget(), RegSheet->Judul);
+        Application::destroyWindows();
+        QVERIFY(!RegSheet);
     }
 
     void nextAtTheLimit_data()
