@@ -68,6 +68,7 @@ TAboutBox::TAboutBox()
     Memo1->setGeometry(8, 112, 265, 41);
     Memo1->setFrameStyle(QFrame::NoFrame);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont memoFont("MS Serif");
@@ -87,12 +88,33 @@ TAboutBox::TAboutBox()
 int TAboutBox::exec()
 {
     if (!m_placed) {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        move(qMax(0, (screen.width() - width()) / 2), qMax(0, (screen.height() - height()) / 2));
+        m_centring = true;
+        centre();
         m_placed = true;
     }
     Memo1->setFocus();
-    return QDialog::exec();
+    const int result = QDialog::exec();
+    m_centring = false;
+    return result;
+}
+
+void TAboutBox::centre()
+{
+    // By the outer size: the frame counts, as far as it is known yet.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(qMax(0, (screen.width() - outer.width()) / 2), qMax(0, (screen.height() - outer.height()) / 2));
+}
+
+void TAboutBox::moveEvent(QMoveEvent *event)
+{
+    // The window manager tells the frame's size only once it has drawn the
+    // frame around the first showing; centre again then, once.
+    QDialog::moveEvent(event);
+    if (m_centring && frameGeometry().size() != size()) {
+        m_centring = false;
+        centre();
+    }
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent *event)
