@@ -68,7 +68,6 @@ TAboutBox::TAboutBox()
     Memo1->setGeometry(8, 112, 265, 41);
     Memo1->setFrameStyle(QFrame::NoFrame);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setTabChangesFocus(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont memoFont("MS Serif");
@@ -133,6 +132,11 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true; // the note takes no line breaks
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // Nor tabs: Tab moves the focus, here back to the note itself, its only control.
+            focusNextPrevChild(key == Qt::Key_Tab && !(static_cast<QKeyEvent *>(event)->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
