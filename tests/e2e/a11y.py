@@ -122,6 +122,8 @@ def active_window():
 
 def activate(wid):
     """Activation through the window manager, as a task bar does."""
+    if active_window() == wid:
+        return  # --sync would wait for a change that never comes
     subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=True)
     time.sleep(0.25)
 
