@@ -87,12 +87,33 @@ TAboutBox::TAboutBox()
 int TAboutBox::exec()
 {
     if (!m_placed) {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        move(qMax(0, (screen.width() - width()) / 2), qMax(0, (screen.height() - height()) / 2));
+        m_centring = true;
+        centre();
         m_placed = true;
     }
     Memo1->setFocus();
-    return QDialog::exec();
+    const int result = QDialog::exec();
+    m_centring = false;
+    return result;
+}
+
+void TAboutBox::centre()
+{
+    // By the outer size: the frame counts, as far as it is known yet.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(qMax(0, (screen.width() - outer.width()) / 2), qMax(0, (screen.height() - outer.height()) / 2));
+}
+
+void TAboutBox::moveEvent(QMoveEvent *event)
+{
+    // The window manager tells the frame's size only once it has drawn the
+    // frame around the first showing; centre again then, once.
+    QDialog::moveEvent(event);
+    if (m_centring && frameGeometry().size() != size()) {
+        m_centring = false;
+        centre();
+    }
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent *event)
@@ -111,6 +132,11 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true; // the note takes no line breaks
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // Nor tabs: Tab moves the focus, here back to the note itself, its only control.
+            focusNextPrevChild(key == Qt::Key_Tab && !(static_cast<QKeyEvent *>(event)->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

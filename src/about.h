@@ -20,8 +20,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void centre();
     bool m_placed = false;
+    bool m_centring = false; // the first showing, until its frame is known
 };

@@ -1,31 +1,79 @@
 #include "activationwatch.h"
 
+#include "helpviewer.h"
+
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The program's focus as it moves between its windows; one for the application.
+class FocusTrail : public QObject {
+    Q_OBJECT
+public:
+    static FocusTrail *instance()
+    {
+        static QPointer<FocusTrail> trail;
+        if (!trail)
+            trail = new FocusTrail(qApp);
+        return trail;
+    }
+
+signals:
+    // The focus came to window; fromAnotherWindow is false when a modal chain
+    // handed it back.
+    void arrived(QWindow *window, bool fromAnotherWindow);
+
+private:
+    explicit FocusTrail(QObject *parent) : QObject(parent)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &FocusTrail::focusWindowChanged);
+    }
+
+    static bool isModal(const QWindow *w) { return w->modality() != Qt::NonModal; }
+
+    void focusWindowChanged(QWindow *w)
+    {
+        // Null means another program took the focus; popups are menus and lists.
+        if (!w || (w->flags() & Qt::Popup) == Qt::Popup || HelpViewer::isHelpWindow(w) || w == m_last)
+            return;
+        if (isModal(w)) {
+            // Opened from a window, or from (or straight after) another modal window of the chain.
+            m_home = m_lastModal ? m_home : m_last;
+            m_last = w;
+            m_lastModal = true;
+            return;
+        }
+        if (m_lastModal && m_home && w != m_home && m_home->isVisible()) {
+            m_home->requestActivate(); // the chain returns where it began
+            return;
+        }
+        const bool handedBack = m_lastModal && m_home == w;
+        m_last = w;
+        m_lastModal = false;
+        m_home = nullptr;
+        emit arrived(w, !handedBack);
+    }
+
+    // The last focused window of the program; it may be gone already.
+    QPointer<QWindow> m_last;
+    bool m_lastModal = false;
+    QPointer<QWindow> m_home; // while modal windows have the focus: where their chain returns
+};
+
+} // namespace
 
 ActivationWatch::ActivationWatch(QWidget *window) : QObject(window), m_window(window)
 {
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationWatch::focusWindowChanged);
+    connect(FocusTrail::instance(), &FocusTrail::arrived, this, &ActivationWatch::arrived);
 }
 
-void ActivationWatch::focusWindowChanged(QWindow *w)
+void ActivationWatch::arrived(QWindow *window, bool fromAnotherWindow)
 {
-    // Null means another program took the focus; popups are menus and lists.
-    if (!w || (w->flags() & Qt::Popup) == Qt::Popup)
-        return;
-    QWindow *me = m_window->windowHandle();
-    const bool returning = m_lastModal && m_lastReturnsTo == me;
-    if (w == me && m_last != me && !returning)
+    if (fromAnotherWindow && window == m_window->windowHandle())
         emit activated();
-    const bool modal = w->modality() != Qt::NonModal;
-    // A modal window returns to the window it was opened from; focus coming
-    // back to it from a box it opened in turn does not change that.
-    if (modal && !(m_lastModal && m_lastReturnsTo == w)) {
-        if (!m_returnTo.contains(w))
-            connect(w, &QObject::destroyed, this, [this, w] { m_returnTo.remove(w); });
-        m_returnTo.insert(w, m_last);
-    }
-    m_lastReturnsTo = modal ? m_returnTo.value(w) : nullptr;
-    m_last = w;
-    m_lastModal = modal;
 }
+
+#include "activationwatch.moc"

@@ -1,13 +1,15 @@
 #pragma once
 // Tells when a window of the program is activated from another of its
 // windows (or shown the first time), but not when a modal box, file dialog
-// or menu it opened closes and hands the focus back.
-#include <QHash>
+// or menu closes and hands the focus back. A modal window, and every box or
+// dialog opened from it or straight after it, returns the focus to the window
+// that had it before the first of them opened: if the window manager gives
+// the focus to another window of ours, it is handed on to that one.
+// The help window stands for another program: focus in it is focus outside.
 #include <QObject>
-#include <QPointer>
-#include <QWindow>
 
 class QWidget;
+class QWindow;
 
 class ActivationWatch : public QObject {
     Q_OBJECT
@@ -18,11 +20,6 @@ signals:
     void activated();
 
 private:
-    void focusWindowChanged(QWindow *window);
-
+    void arrived(QWindow *window, bool fromAnotherWindow);
     QWidget *m_window;
-    QPointer<QWindow> m_last;       // the last focused window that was no popup
-    bool m_lastModal = false;
-    QPointer<QWindow> m_lastReturnsTo; // for a modal one: the window active when it opened
-    QHash<QWindow *, QPointer<QWindow>> m_returnTo;
 };

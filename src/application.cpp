@@ -3,6 +3,7 @@
 #include "about.h"
 #include "lyric2.h"
 #include "lyricpad.h"
+#include "minimisetogether.h"
 
 #include <QApplication>
 #include <QFont>
@@ -55,6 +56,7 @@ void createWindows()
 {
     LSheet = new TLSheet;
     RegSheet = new TRegSheet;
+    new MinimiseTogether(LSheet, RegSheet);
     AboutBox = new TAboutBox;
 }
 

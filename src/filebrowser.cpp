@@ -1,6 +1,8 @@
 #include "filebrowser.h"
 
+#include "core/error.h"
 #include "core/text.h"
+#include "handler.h"
 #include "itemheight.h"
 
 #include <QDir>
@@ -49,12 +51,8 @@ FolderList::FolderList(QWidget *parent) : QListWidget(parent)
     plainFrame(this);
     setItemDelegate(new ItemHeight16(this));
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        // Opening the folder shown reads it anew.
-        const QString path = item->data(Qt::UserRole).toString();
-        setFolder(path);
-        emit folderChanged(path);
-    });
+    connect(this, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { emit folderChosen(item->data(Qt::UserRole).toString()); });
 }
 
 void FolderList::addEntry(const QString &path, const QString &name, int depth, bool open)
@@ -115,26 +113,31 @@ std::string FileList::fileName() const
 
 void FileList::keyPressEvent(QKeyEvent *event)
 {
-    const int before = currentRow();
+    // A key that changes the selection picks the file it selects.
+    const QList<QListWidgetItem *> before = selectedItems();
     QListWidget::keyPressEvent(event);
-    if (currentRow() != before && currentItem())
+    if (selectedItems() != before && !selectedItems().isEmpty())
         emit picked();
 }
 
 void linkFileBrowser(DriveBox *drives, FolderList *folders, FileList *files)
 {
     auto lastFolder = std::make_shared<std::map<QString, QString>>();
+    // Enters folder first: one that cannot be entered leaves the browser as it was.
     const auto open = [=](const QString &folder) {
+        if (!QDir::setCurrent(folder))
+            throw VersidraError("Cannot open folder " + QFile::encodeName(folder).toStdString());
         (*lastFolder)[QStorageInfo(folder).rootPath()] = folder;
+        folders->setFolder(folder);
         files->setFolder(folder);
-        QDir::setCurrent(folder);
+        drives->showDriveOf(folder);
     };
-    QObject::connect(folders, &FolderList::folderChanged, files, open);
+    // Opening the folder shown reads it anew.
+    QObject::connect(folders, &FolderList::folderChosen, files, [=](const QString &folder) { runHandler([&] { open(folder); }); });
     QObject::connect(drives, &DriveBox::driveChosen, folders, [=](const QString &root) {
         const auto known = lastFolder->find(root);
-        const QString folder = known != lastFolder->end() ? known->second : root;
-        folders->setFolder(folder);
-        open(folder);
+        runHandler([&] { open(known != lastFolder->end() ? known->second : root); });
+        drives->showDriveOf(folders->folder()); // back on the folder's own drive if it failed
     });
     const QString start = QDir::currentPath();
     drives->fill();

@@ -29,7 +29,7 @@ public:
     QString folder() const { return m_folder; }
 
 signals:
-    void folderChanged(const QString &folder);
+    void folderChosen(const QString &folder); // a folder opened by the user
 
 private:
     void addEntry(const QString &path, const QString &name, int depth, bool open);
@@ -57,5 +57,7 @@ private:
 };
 
 // Links the three: a chosen drive shows the folder last opened on it, an
-// opened folder fills the file list and becomes the program's current folder.
+// opened folder fills the file list, becomes the program's current folder and
+// shows its drive. A folder that cannot be entered is the error "Cannot open
+// folder %s", and the browser and the current folder stay as they were.
 void linkFileBrowser(DriveBox *drives, FolderList *folders, FileList *files);

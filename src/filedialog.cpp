@@ -1,5 +1,7 @@
 #include "filedialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QQueue>
@@ -40,7 +42,13 @@ std::optional<QString> run(QFileDialog *dialog, const QString &lastName)
     dialog->selectNameFilter(kFilters.first());
     dialog->setDirectory(QDir::currentPath());
     dialog->selectFile(lastName);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = dialog->exec();
+    // Return on a completed name closes the dialog but not the completer's
+    // list, which would keep the keyboard from the program's windows.
+    for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+        if (completer->popup())
+            completer->popup()->hide();
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().first();
 }

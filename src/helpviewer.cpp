@@ -1,5 +1,6 @@
 #include "helpviewer.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -36,4 +37,17 @@ void HelpViewer::showContents(const QString &helpFile)
 void HelpViewer::quit()
 {
     close();
+}
+
+bool HelpViewer::isHelpWindow(const QWindow *window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return isHelpWindow(w);
+    return false;
+}
+
+bool HelpViewer::isHelpWindow(const QWidget *widget)
+{
+    return widget && qobject_cast<const HelpViewer *>(widget->window());
 }

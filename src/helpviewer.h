@@ -5,7 +5,12 @@
 
 class QTextBrowser;
 
+class QWindow;
+
+// It stands for a separate help program: focus in it counts as focus outside
+// the program, and the main window's keys do not act in it.
 class HelpViewer : public QWidget {
+    Q_OBJECT
 public:
     explicit HelpViewer(QWidget *owner);
 
@@ -13,6 +18,9 @@ public:
     void showContents(const QString &helpFile);
     // The program no longer needs help.
     void quit();
+
+    static bool isHelpWindow(const QWindow *window);
+    static bool isHelpWindow(const QWidget *widget);
 
     QTextBrowser *browser() const { return m_browser; }
 

@@ -1,5 +1,7 @@
 #include "keyrouting.h"
 
+#include "helpviewer.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -28,7 +30,13 @@ bool KeyRouting::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride: {
         auto *ke = static_cast<QKeyEvent *>(event);
         const QKeySequence key(QKeyCombination(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key())));
-        if (m_menuKeys.contains(key) && !QApplication::activeModalWidget()) {
+        if (!m_menuKeys.contains(key))
+            break;
+        if (HelpViewer::isHelpWindow(qobject_cast<QWidget *>(watched))) {
+            ke->accept(); // the help window keeps its own keys, as a separate program would
+            return true;
+        }
+        if (!QApplication::activeModalWidget()) {
             ke->ignore(); // the editor gives the key up, so the menu's shortcut fires
             return true;
         }
@@ -47,9 +55,16 @@ bool KeyRouting::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::KeyPress: {
-        if (!qobject_cast<QPushButton *>(watched))
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button)
             break;
         auto *ke = static_cast<QKeyEvent *>(event);
+        // Enter presses the focused button as Space does; no button of ours is a default button.
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && !button->autoDefault()
+            && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            button->animateClick();
+            return true;
+        }
         const Qt::KeyboardModifiers mods = ke->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         if (mods != Qt::NoModifier || ke->key() < Qt::Key_A || ke->key() > Qt::Key_Z)
             break;

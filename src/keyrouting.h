@@ -3,7 +3,9 @@
 // - the menu's shortcut keys reach the menu from every window, over the
 //   focused editor's own Ctrl+C/X/V/A, except while a modal box is open;
 // - Alt+letter presses a push button of the window before the menu bar is
-//   looked at, and a bare letter does the same while a push button has the focus.
+//   looked at, and a bare letter does the same while a push button has the focus;
+// - Enter presses the focused push button;
+// - none of them acts in the help window, which keeps its own keys.
 #include <QKeySequence>
 #include <QList>
 #include <QObject>

@@ -5,12 +5,11 @@
 #include "handler.h"
 #include "itemheight.h"
 #include "messagebox.h"
+#include "pickbox.h"
 #include "placement.h"
 #include "qtext.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,16 +47,18 @@ TRegSheet::TRegSheet()
     bindEvents();
 }
 
+TRegSheet::~TRegSheet()
+{
+    // The controls go after the store; nothing they report on the way may reach a handler.
+    for (QObject *control : children())
+        control->disconnect(this);
+}
+
 void TRegSheet::buildControls()
 {
     Label1 = label(this, "Label1", "Title", 8, 12, 28, 16);
     Label2 = label(this, "Label2", "File", 8, 44, 24, 16);
-    Judul = place(new QComboBox(this), "Judul", "Title", 48, 8, 257, 24);
-    Judul->setEditable(true);
-    // Typing is no pick: Enter adds nothing and picks nothing, and nothing is completed.
-    Judul->setInsertPolicy(QComboBox::NoInsert);
-    Judul->setCompleter(nullptr);
-    Judul->installEventFilter(this);
+    Judul = place(new PickBox(this), "Judul", "Title", 48, 8, 257, 24);
     Judul->setMaxVisibleItems(8);
     Judul->setItemDelegate(new ItemHeight16(Judul));
     FileLagu = place(new QLineEdit(this), "FileLagu", "File", 48, 40, 257, 24);
@@ -83,17 +84,6 @@ void TRegSheet::buildControls()
     Judul->setFocus();
 }
 
-bool TRegSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter in the title box would pick a list item of the same text; typing never picks.
-    if (watched == Judul && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Judul->view()->isVisible())
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TRegSheet::showEvent(QShowEvent *event)
 {
     // Reading the folders waits for the first showing, to keep start-up quick;
@@ -108,7 +98,7 @@ void TRegSheet::showEvent(QShowEvent *event)
 void TRegSheet::bindEvents()
 {
     bindHandler(new ActivationWatch(this), &ActivationWatch::activated, this, &TRegSheet::FormActivate);
-    bindHandler(Judul, &QComboBox::activated, this, &TRegSheet::JudulClick);
+    bindHandler(Judul, &PickBox::picked, this, &TRegSheet::JudulClick);
     bindHandler(FileListBox1, &FileList::picked, this, &TRegSheet::FileListBox1Click);
     bindHandler(FileListBox1, &FileList::doubleClicked, this, &TRegSheet::NextClick);
     bindHandler(Next, &QPushButton::clicked, this, &TRegSheet::NextClick);

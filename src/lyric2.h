@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "core/catalogue.h"
+#include "pickbox.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +20,7 @@ class TRegSheet : public QWidget {
     Q_OBJECT
 public:
     TRegSheet();
+    ~TRegSheet() override;
 
     const Catalogue &store() const { return m_store; }
 
@@ -31,7 +32,7 @@ public:
     void clearFileBox();
 
     QLabel *Label1, *Label2, *Label3;
-    QComboBox *Judul;
+    PickBox *Judul;
     QLineEdit *FileLagu;
     FileList *FileListBox1;
     QPushButton *Next, *Del, *Undel, *Change, *Finish;
@@ -48,7 +49,6 @@ public:
     void FinishClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "scrollbox.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
 
@@ -14,6 +14,14 @@ public:
         return metric == PM_ScrollBarExtent ? 16 : QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
+
+// The focus came by a click or Tab from another control, not back with the
+// window (activation, a closed box or menu): only then does the view move.
+bool fromAnotherControl(const QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
 
 } // namespace
 
@@ -38,7 +46,7 @@ void ScrollBox::setContent(QWidget *content)
 
 bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == widget() && event->type() == QEvent::FocusIn) {
+    if (watched == widget() && event->type() == QEvent::FocusIn && fromAnotherControl(static_cast<QFocusEvent *>(event))) {
         horizontalScrollBar()->setValue(0);
         verticalScrollBar()->setValue(0);
     }

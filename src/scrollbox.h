@@ -7,8 +7,8 @@
 class ScrollBox : public QScrollArea {
 public:
     explicit ScrollBox(QWidget *parent);
-    // Holds content; when it takes the keyboard focus, its top-left corner
-    // is brought into view.
+    // Holds content; when it takes the keyboard focus from another control,
+    // its top-left corner is brought into view.
     void setContent(QWidget *content);
 
 protected:

@@ -17,6 +17,7 @@ public:
             QProcess::execute("umount", {m_dir.path()});
     }
     bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
 private:

@@ -98,3 +98,62 @@ def frame_of(title):
     l, r, t, b = map(int, ext)
     return (field("Absolute upper-left X:") - l, field("Absolute upper-left Y:") - t,
             field("Width:") + l + r, field("Height:") + t + b)
+
+
+# Plain X helpers for the window-manager tests: windows by their exact title.
+def x(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
+
+
+def x_window(title, timeout=10.0):
+    """The id of the visible window titled exactly so, waiting for it."""
+    return wait_for(f'the X window "{title}"',
+                    lambda: (x("search", "--onlyvisible", "--name", f"^{title}$") or [None])[0], timeout)
+
+
+def x_gone(title, timeout=10.0):
+    wait_for(f'the X window "{title}" to close', lambda: not x("search", "--onlyvisible", "--name", f"^{title}$"),
+             timeout)
+
+
+def active_window():
+    return (x("getactivewindow") or [None])[0]
+
+
+def activate(wid):
+    """Activation through the window manager, as a task bar does."""
+    if active_window() == wid:
+        return  # --sync would wait for a change that never comes
+    subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=True)
+    time.sleep(0.25)
+
+
+def client_origin(wid):
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
+    return (int(info.split("Absolute upper-left X:")[1].split()[0]),
+            int(info.split("Absolute upper-left Y:")[1].split()[0]))
+
+
+def click_at(wid, left, top):
+    """A real click at left, top within the client area of the window."""
+    ox, oy = client_origin(wid)
+    # No --sync: it waits for ever when the pointer is there already.
+    subprocess.run(["xdotool", "mousemove", str(ox + left), str(oy + top), "sleep", "0.05", "click", "1"], check=True)
+    time.sleep(0.25)
+
+
+def start(program, cwd):
+    return subprocess.Popen([program], cwd=cwd, env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                            stderr=subprocess.DEVNULL)
+
+
+def open_file(name, title="Open"):
+    """Answers the file dialog titled so with a file name."""
+    x_window(title)
+    time.sleep(0.3)
+    type_text(name)
+    keys("Return")
+    time.sleep(0.4)
+    if x("search", "--onlyvisible", "--name", f"^{title}$"):
+        keys("Return")  # the completer's popup took the first one
+    x_gone(title)

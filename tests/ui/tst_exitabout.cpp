@@ -167,6 +167,8 @@ private slots:
         QCOMPARE(AboutBox->ProductName->pos(), QPoint(120, 24));
         QCOMPARE(AboutBox->ProductName->font().pixelSize(), 21);
         QCOMPARE(AboutBox->Version->text(), "First Release");
+        QCOMPARE(AboutBox->Label1->pos(), QPoint(120, 12));
+        QCOMPARE(AboutBox->Copyright->pos(), QPoint(120, 64));
         QCOMPARE(AboutBox->Label2->text(), "I'd like to extent my grateful appreciation to :");
         QCOMPARE(AboutBox->Label2->pos(), QPoint(8, 96));
         QCOMPARE(AboutBox->Memo1->geometry(), QRect(8, 112, 265, 41));
@@ -180,12 +182,18 @@ private slots:
         QPoint closedAt;
         UiTest::whenModal<QDialog>([&](QDialog *) {
             TAboutBox *box = AboutBox;
+            // Centred by the outer size, frame included.
             const QRect screen = box->screen()->geometry();
-            QCOMPARE(box->pos(), QPoint((screen.width() - box->width()) / 2, (screen.height() - box->height()) / 2));
+            const QSize outer = box->frameGeometry().size();
+            QVERIFY(outer != box->size());
+            QCOMPARE(box->frameGeometry().topLeft(),
+                     QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
             QCOMPARE(QApplication::focusWidget(), box->Memo1);
             box->Memo1->moveCursor(QTextCursor::Start);
             QTest::keyClicks(box->Memo1, "Hi ");
             QTest::keyClick(box->Memo1, Qt::Key_Return); // inserts nothing, closes nothing
+            QTest::keyClick(box->Memo1, Qt::Key_Tab); // moves the focus, inserts nothing
+            QTest::keyClick(box->Memo1, Qt::Key_Backtab);
             QTest::keyClick(box->Memo1, Qt::Key_Escape);
             QVERIFY(box->isVisible());
             // Menu keys and the main window's buttons do nothing meanwhile.
@@ -201,7 +209,7 @@ private slots:
         });
         LSheet->About1->trigger();
         QVERIFY(!AboutBox->isVisible());
-        QVERIFY(AboutBox->Memo1->toPlainText().startsWith("Hi everyone"));
+        QCOMPARE(AboutBox->Memo1->toPlainText().left(12), "Hi everyone ");
         QCOMPARE(AboutBox->Memo1->document()->blockCount(), 6);
 
         UiTest::whenModal<QDialog>([&](QDialog *) {

@@ -1,5 +1,7 @@
 #include "uitest.h"
 
+#include "smalldisk.h"
+
 #include "filebrowser.h"
 #include "filedialog.h"
 #include "lyric2.h"
@@ -7,6 +9,7 @@
 #include "lyricpadedit.h"
 #include "messagebox.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestRegSheet : public QObject {
     Q_OBJECT
@@ -269,6 +273,11 @@ private slots:
         QVERIFY(!RegSheet->store().Picked);
         QCOMPARE(RegSheet->FileLagu->text(), "");
         QCOMPARE(RegSheet->Judul->count(), 2);
+        // Nor is leaving the box with the typed title.
+        QTest::keyClick(RegSheet->Judul, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), RegSheet->FileLagu);
+        QVERIFY(!RegSheet->store().Picked);
+        QCOMPARE(RegSheet->FileLagu->text(), "");
         // A choice from the drop-down list with the mouse is.
         RegSheet->Judul->showPopup();
         QAbstractItemView *list = RegSheet->Judul->view();
@@ -279,6 +288,16 @@ private slots:
         QCOMPARE(int(RegSheet->store().SelIndex), 1);
         QCOMPARE(RegSheet->Judul->currentText(), "B");
         QCOMPARE(RegSheet->FileLagu->text(), "fb");
+    }
+
+    void tearDownWithATypedTitleInTheBox()
+    {
+        // The box loses the focus while the sheet goes; no handler may run then.
+        perform("rec Song song.lyr");
+        perform("title Song");
+        QCOMPARE(QApplication::focusWidget(), RegSheet->Judul);
+        Application::destroyWindows();
+        QVERIFY(!RegSheet);
     }
 
     void nextAtTheLimit_data()
@@ -366,6 +385,7 @@ private slots:
 class TestFileBrowser : public QObject {
     Q_OBJECT
     QTemporaryDir tree;
+    std::unique_ptr<SmallDisk> otherDisk; // a second file system, mounted before the drive box lists them
     QString oldCurrent;
 
     static void touch(const QString &path)
@@ -402,10 +422,23 @@ class TestFileBrowser : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
     }
 
+    static void chooseDrive(const QString &root)
+    {
+        DriveBox *drives = RegSheet->DriveComboBox1;
+        drives->showPopup();
+        QAbstractItemView *list = drives->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect at = list->visualRect(list->model()->index(drives->findText(root), 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(drives->currentText(), root);
+    }
+
 private slots:
     void initTestCase()
     {
         UiTest::initialiseOnce();
+        otherDisk = std::make_unique<SmallDisk>(256);
         oldCurrent = QDir::currentPath();
         QDir root(tree.path());
         QVERIFY(root.mkpath("songs/old"));
@@ -477,19 +510,84 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), RegSheet->Judul);
     }
 
-    void vanishedFolderShowsEmpty()
+    void arrowKeysFillTheFileBox_data()
     {
-        QDir root(tree.path());
-        QVERIFY(root.mkpath("gone/inner"));
-        touch(tree.filePath("gone/x.lyr"));
-        doubleClick(RegSheet->DirectoryListBox1, QDir(tree.path()).dirName()); // read anew
-        doubleClick(RegSheet->DirectoryListBox1, "gone");
-        QCOMPARE(items(RegSheet->FileListBox1), QStringList{"x.lyr"});
-        QVERIFY(QDir(tree.filePath("gone")).removeRecursively());
-        doubleClick(RegSheet->DirectoryListBox1, "inner"); // listed, but gone
-        QVERIFY(items(RegSheet->DirectoryListBox1).contains("inner"));
-        QCOMPARE(RegSheet->FileListBox1->count(), 0);
-        QCOMPARE(RegSheet->FileListBox1->fileName(), std::string());
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Down from the first file, which has the focus frame") << int(Qt::Key_Down) << "b.lyr";
+        QTest::newRow("End onto the last file") << int(Qt::Key_End) << "link.lyr";
+    }
+    void arrowKeysFillTheFileBox()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, file);
+        doubleClick(RegSheet->DirectoryListBox1, "songs");
+        RegSheet->FileListBox1->setFocus();
+        QTest::keyClick(RegSheet->FileListBox1, Qt::Key(key));
+        QCOMPARE(RegSheet->FileLagu->text(), QDir(tree.path()).absoluteFilePath("songs/" + file));
+        QCOMPARE(QApplication::focusWidget(), RegSheet->Judul);
+    }
+
+    void folderThatCannotBeEntered_data()
+    {
+        QTest::addColumn<bool>("vanish"); // else its permissions are taken away
+        QTest::newRow("vanished") << true;
+        QTest::newRow("no permission") << false;
+    }
+    void folderThatCannotBeEntered()
+    {
+        QFETCH(bool, vanish);
+        if (!vanish && ::geteuid() == 0)
+            QSKIP("root enters every folder");
+        const QString locked = tree.filePath("songs/old");
+        doubleClick(RegSheet->DirectoryListBox1, "songs");
+        const QStringList folders = items(RegSheet->DirectoryListBox1), files = items(RegSheet->FileListBox1);
+        if (vanish)
+            QVERIFY(QDir(locked).removeRecursively());
+        else
+            QVERIFY(QFile::setPermissions(locked, {}));
+        MessageBox::answerNext(MessageBox::Result::Ok);
+        doubleClick(RegSheet->DirectoryListBox1, "old"); // listed, but it cannot be entered
+        if (!vanish)
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        else
+            QVERIFY(QDir().mkpath(locked));
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, "Cannot open folder " + locked + ".");
+        QCOMPARE(items(RegSheet->DirectoryListBox1), folders);
+        QCOMPARE(items(RegSheet->FileListBox1), files);
+        QCOMPARE(RegSheet->DirectoryListBox1->folder(), tree.filePath("songs"));
+        QCOMPARE(QDir::currentPath(), QDir(tree.filePath("songs")).canonicalPath());
+    }
+
+    void drives()
+    {
+        if (!otherDisk->mounted())
+            QSKIP("no second file system: mounting a tmpfs needs root");
+        DriveBox *drives = RegSheet->DriveComboBox1;
+        const QString otherRoot = otherDisk->path();
+        QVERIFY(QDir(otherRoot).mkpath("tunes"));
+        const QString tunes = otherDisk->filePath("tunes");
+        doubleClick(RegSheet->DirectoryListBox1, "songs");
+
+        // Each drive returns to its last folder.
+        chooseDrive(otherRoot);
+        QCOMPARE(RegSheet->DirectoryListBox1->folder(), otherRoot);
+        doubleClick(RegSheet->DirectoryListBox1, "tunes");
+        chooseDrive("/");
+        QCOMPARE(RegSheet->DirectoryListBox1->folder(), tree.filePath("songs"));
+        QCOMPARE(QDir::currentPath(), QDir(tree.filePath("songs")).canonicalPath());
+        chooseDrive(otherRoot);
+        QCOMPARE(RegSheet->DirectoryListBox1->folder(), tunes);
+        QCOMPARE(QDir::currentPath(), QDir(tunes).canonicalPath());
+
+        // Opening folders from the root down to the other file system shows its drive.
+        doubleClick(RegSheet->DirectoryListBox1, "/");
+        QCOMPARE(drives->currentText(), "/");
+        for (const QString &part : otherRoot.split('/', Qt::SkipEmptyParts))
+            doubleClick(RegSheet->DirectoryListBox1, part);
+        QCOMPARE(drives->currentText(), otherRoot);
     }
 };
 
