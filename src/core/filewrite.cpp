@@ -66,7 +66,12 @@ void replace(const std::string &path, const std::string &bytes)
         if (errno == ENOENT && folderTakesFiles)
             outcome = writeNewFile(folder, target, bytes, nullptr);
     } else if (S_ISREG(st.st_mode) && mayWrite(target, st)) {
-        outcome = folderTakesFiles ? writeNewFile(folder, target, bytes, &st) : writeInPlace(target, bytes);
+        if (folderTakesFiles)
+            outcome = writeNewFile(folder, target, bytes, &st);
+        // A new file would be the saver's: another user's file (or one of a
+        // group the saver is not in) keeps its owner only when written over.
+        if (!folderTakesFiles || outcome == Outcome::OwnerNotKept)
+            outcome = writeInPlace(target, bytes);
     }
     if (outcome == Outcome::CannotCreate)
         throw cannotCreate;

@@ -43,25 +43,29 @@ bool readAll(int fd, std::string &bytes)
     }
 }
 
-bool syncFolder(const std::string &folder)
+void syncFolder(const std::string &folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
+    if (fd >= 0) {
+        ::fsync(fd);
         ::close(fd);
-    return synced;
+    }
 }
 
-// The file being written. Unnamed where the file system allows it, so that
-// a killed save leaves nothing; it gets a (short) name only to be renamed
-// over the target. Elsewhere it is named from the start. Closed, and removed
-// if named, unless it was put in place.
+// The file being written: unnamed where the file system allows it, so that a
+// save killed before the file is complete leaves nothing. A new target gets
+// the unnamed file's name in one step; an existing one is replaced by a rename
+// from a short name beside it (Linux renames no unnamed file), so a kill
+// between the two leaves a complete copy of the new file named ".versidra-*".
+// Elsewhere, or when asked, the file is named from the start. Closed, and
+// removed if named, unless it was put in place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string &folder) : m_folder(folder)
+    TemporaryFile(const std::string &folder, bool unnamed) : m_folder(folder)
     {
-        m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) { // no O_TMPFILE here
+        if (unnamed)
+            m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (!unnamed || (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR))) { // no O_TMPFILE here
             m_name = folder + "/.versidra-XXXXXX";
             m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
             if (m_fd < 0)
@@ -79,11 +83,17 @@ public:
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
     int fd() const { return m_fd; }
+    bool unnamed() const { return m_name.empty(); }
 
+    // False with errno set; ENOENT while still unnamed: no /proc (or no folder).
     bool moveTo(const std::string &target)
     {
-        if (m_name.empty() && !link())
-            return false;
+        if (unnamed()) {
+            if (nameAs(target))
+                return true;
+            if (errno != EEXIST || !link())
+                return false;
+        }
         if (::rename(m_name.c_str(), target.c_str()) != 0)
             return false;
         m_name.clear();
@@ -91,13 +101,20 @@ public:
     }
 
 private:
-    // A name for the unnamed file, beside the target.
-    bool link()
+    // Gives the unnamed file a name, through /proc.
+    bool nameAs(const std::string &name) const
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+
+    // A short name beside the target.
+    bool link()
+    {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = m_folder + "/.versidra-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const std::string name =
+                m_folder + "/.versidra-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+            if (nameAs(name)) {
                 m_name = name;
                 return true;
             }
@@ -117,20 +134,30 @@ private:
 Outcome writeNewFile(const std::string &folder, const std::string &target, const std::string &bytes,
                      const struct stat *old)
 {
-    TemporaryFile file(folder);
-    if (file.fd() < 0)
-        return Outcome::CannotCreate;
-    // The owner first: giving a file away clears its set-user-ID bits.
-    if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) && ::fchown(file.fd(), old->st_uid, old->st_gid) != 0) {
-        // Not allowed to give it the old owner: the new file stays ours.
+    for (const bool unnamed : {true, false}) {
+        TemporaryFile file(folder, unnamed);
+        if (file.fd() < 0)
+            return Outcome::CannotCreate;
+        // The owner first: giving a file away clears its set-user-ID bits.
+        if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
+            && ::fchown(file.fd(), old->st_uid, old->st_gid) != 0)
+            return Outcome::OwnerNotKept;
+        if (::fchmod(file.fd(), old ? (old->st_mode & 07777) : newFileMode()) != 0)
+            return Outcome::CannotCreate;
+        if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
+            return Outcome::WriteError;
+        if (file.moveTo(target)) {
+            // The new file is in place. A folder that cannot be synced (one the
+            // user may not read, say) leaves only its surviving a power loss
+            // unconfirmed, which is no reason to report the save as failed.
+            syncFolder(folder);
+            return Outcome::Written;
+        }
+        // Without /proc an unnamed file cannot be named: again, named from the start.
+        if (!file.unnamed() || errno != ENOENT)
+            return Outcome::CannotCreate;
     }
-    if (::fchmod(file.fd(), old ? (old->st_mode & 07777) : newFileMode()) != 0)
-        return Outcome::CannotCreate;
-    if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
-        return Outcome::WriteError;
-    if (!file.moveTo(target))
-        return Outcome::CannotCreate;
-    return syncFolder(folder) ? Outcome::Written : Outcome::WriteError;
+    return Outcome::CannotCreate;
 }
 
 Outcome writeInPlace(const std::string &target, const std::string &bytes)

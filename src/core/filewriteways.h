@@ -6,11 +6,12 @@
 
 namespace FileWrite {
 
-enum class Outcome { Written, CannotCreate, WriteError };
+enum class Outcome { Written, CannotCreate, WriteError, OwnerNotKept };
 
 // A complete new file, written unnamed in target's folder, then put in place
-// of target in one step, the folder synced after. It takes old's permissions and, where
-// allowed, owner; without old it is a new file by the umask.
+// of target, the folder synced after. It takes old's permissions, owner and
+// group; OwnerNotKept, with nothing changed, when it may not have that owner
+// or group. Without old it is a new file by the umask.
 Outcome writeNewFile(const std::string &folder, const std::string &target, const std::string &bytes,
                      const struct stat *old);
 

@@ -5,7 +5,9 @@
 #include "fixtures.h"
 #include "smalldisk.h"
 
+#include <grp.h>
 #include <random>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,33 @@ static QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Every name given in the folder while watched, also one gone again.
+class NamesGiven {
+public:
+    explicit NamesGiven(const QString &folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, bytesOf(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~NamesGiven() { ::close(m_fd); }
+    QStringList names() const
+    {
+        QStringList names;
+        alignas(struct inotify_event) char buffer[65536];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const struct inotify_event *>(at);
+                names << QFile::decodeName(event->name);
+                at += sizeof(struct inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
 // The message a row expects for the path: none, or one naming it.
 static QString named(const QString &message, const QString &path)
 {
@@ -54,20 +83,25 @@ class TestFileWrite : public QObject {
     QTemporaryDir dir;
     bool m_root = ::getuid() == 0;
     bool m_canBecomeNobody = false;
+    gid_t m_shared = 0; // a group that nobody is made a member of
 
-    // The replace_tool command line for the ordinary user: nobody when run as root.
-    QStringList asUser(const QStringList &args) const
+    // The command line run by the ordinary user: nobody, also in the shared
+    // group, when run as root.
+    QStringList asUser(const QStringList &command) const
     {
         if (!m_root)
-            return QStringList{REPLACE_TOOL} + args;
-        return QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", REPLACE_TOOL} + args;
+            return command;
+        return QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", QString("--groups=%1").arg(m_shared)}
+               + command;
     }
 
 private slots:
     void initTestCase()
     {
-        m_canBecomeNobody = m_root
-                            && QProcess::execute("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "true"}) == 0;
+        const struct group *users = ::getgrnam("users");
+        m_shared = users ? users->gr_gid : 0;
+        const QStringList probe = asUser({"true"});
+        m_canBecomeNobody = m_root && users && QProcess::execute(probe.first(), probe.mid(1)) == 0;
     }
 
     void replacesKeepingPermissions()
@@ -90,28 +124,34 @@ private slots:
         QCOMPARE(modeOf(path), mode_t(0666 & ~mask));
     }
 
-    // The temporary file's name must fit beside the longest name a folder takes.
+    // The temporary file's name must fit beside the longest name a folder
+    // takes. A new file gets its name at once, without a temporary one that a
+    // killed save could leave behind.
     void longNames_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("temporaryNames");
         for (int length = 249; length <= 255; ++length) {
-            QTest::addRow("%d bytes, replaced", length) << length << true;
-            QTest::addRow("%d bytes, new", length) << length << false;
+            QTest::addRow("%d bytes, replaced", length) << length << true << 1;
+            QTest::addRow("%d bytes, new", length) << length << false << 0;
         }
     }
     void longNames()
     {
         QFETCH(int, length);
         QFETCH(bool, exists);
+        QFETCH(int, temporaryNames);
         QTemporaryDir here;
         const QString name(length, QLatin1Char('n'));
         const QString path = here.filePath(name);
         if (exists)
             make(path, "old", 0644);
+        const NamesGiven given(here.path());
         QCOMPARE(replaceError(path, "new"), QString());
         QCOMPARE(Fixture::contents(path), "new");
         QCOMPARE(entries(here.path()), QStringList{name});
+        QCOMPARE(given.names().filter(QRegularExpression("^\\.versidra-")).size(), temporaryNames);
     }
 
     // Links as "name>target" (target relative to the link); the file that
@@ -129,8 +169,10 @@ private slots:
             << QStringList{"sub/link>../old.ldb"} << "sub/link" << "old.ldb" << "";
         QTest::newRow("chain ending dangling") << QStringList{"a>b", "b>made.ldb"} << "a" << "made.ldb" << "";
         QTest::newRow("link to itself") << QStringList{"loop>loop"} << "loop" << "" << "Cannot create file %1";
-        QTest::newRow("two links naming each other") << QStringList{"a>b", "b>a"} << "a" << "" << "Cannot create file %1";
-        QTest::newRow("dangling into a missing folder") << QStringList{"link>nowhere/x"} << "link" << "" << "Cannot create file %1";
+        QTest::newRow("two links naming each other")
+            << QStringList{"a>b", "b>a"} << "a" << "" << "Cannot create file %1";
+        QTest::newRow("dangling into a missing folder")
+            << QStringList{"link>nowhere/x"} << "link" << "" << "Cannot create file %1";
     }
     void links()
     {
@@ -155,6 +197,7 @@ private slots:
             QCOMPARE(Fixture::contents(here.filePath(written)), "new");
         if (written == "old.ldb")
             QCOMPARE(modeOf(here.filePath("old.ldb")), mode_t(0640));
+        QCOMPARE(entries(here.path()).filter(".versidra"), QStringList());
         QCOMPARE(entries(here.filePath("sub")).filter(".versidra"), QStringList());
     }
 
@@ -191,60 +234,97 @@ private slots:
     }
 
     // Saved by an ordinary user. The file belongs to the user or to another
-    // one (root), or is missing; the folder is the user's own, or one the
-    // user may not write (root's, or the user's own without write bits).
+    // one (root), or is missing; its group is its owner's, the shared one the
+    // user is in, or root's. The folder is the user's own, one the user may not
+    // write (root's, or the user's own without write bits), root's shared with
+    // the group, root's sticky one that everyone writes, or the user's own
+    // without read permission (it cannot be synced). /proc may be hidden.
     void permissions_data()
     {
         QTest::addColumn<QString>("fileOwner");
+        QTest::addColumn<QString>("fileGroup");
         QTest::addColumn<int>("fileMode");
-        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("withoutProc");
         QTest::addColumn<QString>("message");
-        QTest::newRow("another user's file the user may not write") << "other" << 0644 << true << "Cannot create file %1";
-        QTest::newRow("the user's own read-only file") << "user" << 0444 << true << "Cannot create file %1";
-        QTest::newRow("the user's file in the user's folder") << "user" << 0640 << true << "";
-        QTest::newRow("the user's file, a folder that takes no new file") << "user" << 0644 << false << "";
-        QTest::newRow("another user's writable file, a folder that takes no new file") << "other" << 0666 << false << "";
-        QTest::newRow("a write-only file, a folder that takes no new file") << "user" << 0200 << false << "Cannot create file %1";
-        QTest::newRow("a new file, a folder that takes no new file") << "none" << 0 << false << "Cannot create file %1";
+        const QString refused = "Cannot create file %1";
+        QTest::newRow("another user's file the user may not write")
+            << "other" << "owner's" << 0644 << "own" << false << refused;
+        QTest::newRow("the user's own read-only file") << "user" << "owner's" << 0444 << "own" << false << refused;
+        QTest::newRow("the user's file in the user's folder") << "user" << "owner's" << 0640 << "own" << false << "";
+        QTest::newRow("the user's file, a folder that takes no new file")
+            << "user" << "owner's" << 0644 << "locked" << false << "";
+        QTest::newRow("another user's writable file, a folder that takes no new file")
+            << "other" << "owner's" << 0666 << "locked" << false << "";
+        QTest::newRow("a write-only file, a folder that takes no new file")
+            << "user" << "owner's" << 0200 << "locked" << false << refused;
+        QTest::newRow("a new file, a folder that takes no new file")
+            << "none" << "" << 0 << "locked" << false << refused;
+        QTest::newRow("another user's file writable by a group of the user's, in a folder shared with it")
+            << "other" << "shared" << 0664 << "shared" << false << "";
+        QTest::newRow("another user's writable file in a sticky folder")
+            << "other" << "owner's" << 0666 << "sticky" << false << "";
+        QTest::newRow("the user's file of another group the user is in")
+            << "user" << "shared" << 0664 << "own" << false << "";
+        QTest::newRow("the user's file of a group the user is not in")
+            << "user" << "root's" << 0664 << "own" << false << "";
+        QTest::newRow("the user's file in a folder the user may not read")
+            << "user" << "owner's" << 0644 << "unreadable" << false << "";
+        QTest::newRow("the user's file without /proc") << "user" << "owner's" << 0640 << "own" << true << "";
+        QTest::newRow("a new file without /proc") << "none" << "" << 0 << "own" << true << "";
     }
     void permissions()
     {
         QFETCH(QString, fileOwner);
+        QFETCH(QString, fileGroup);
         QFETCH(int, fileMode);
-        QFETCH(bool, folderWritable);
+        QFETCH(QString, folder);
+        QFETCH(bool, withoutProc);
         QFETCH(QString, message);
         if (m_root && !m_canBecomeNobody)
-            QSKIP("running as root, and setpriv cannot switch to nobody");
-        if (!m_root && fileOwner == "other")
-            QSKIP("giving a file to another user needs root");
+            QSKIP("running as root, and setpriv cannot switch to nobody in group users");
+        if (!m_root && (fileOwner == "other" || fileGroup == "shared" || fileGroup == "root's" || folder == "shared"
+                        || folder == "sticky" || withoutProc))
+            QSKIP("giving a file to another user or group, or hiding /proc, needs root");
         const uid_t user = m_root ? 65534 : ::getuid();
         const gid_t group = m_root ? 65534 : ::getgid();
         QTemporaryDir here;
         QCOMPARE(::chmod(bytesOf(here.path()).constData(), 0755), 0); // nobody must reach it
-        const QString folder = here.filePath("case"), path = here.filePath("case/cat.ldb");
-        const QByteArray folderBytes = bytesOf(folder), pathBytes = bytesOf(path);
+        const QString folderPath = here.filePath("case"), path = here.filePath("case/cat.ldb");
+        const QByteArray folderBytes = bytesOf(folderPath), pathBytes = bytesOf(path);
         QVERIFY(QDir(here.path()).mkdir("case"));
         if (fileOwner != "none") {
             make(path, "old bytes\r\n", mode_t(fileMode));
             if (fileOwner == "user")
                 QCOMPARE(::chown(pathBytes.constData(), user, group), 0);
+            if (fileGroup != "owner's")
+                QCOMPARE(::chown(pathBytes.constData(), uid_t(-1), fileGroup == "shared" ? m_shared : 0), 0);
         }
-        if (folderWritable || !m_root)
+        if (folder == "own" || folder == "unreadable" || (folder == "locked" && !m_root))
             QCOMPARE(::chown(folderBytes.constData(), user, group), 0);
-        QCOMPARE(::chmod(folderBytes.constData(), folderWritable ? 0755 : 0555), 0);
+        if (folder == "shared")
+            QCOMPARE(::chown(folderBytes.constData(), 0, m_shared), 0);
+        const QHash<QString, mode_t> folderModes{
+            {"own", 0755}, {"locked", 0555}, {"shared", 0775}, {"sticky", 01777}, {"unreadable", 0333}};
+        QCOMPARE(::chmod(folderBytes.constData(), folderModes[folder]), 0);
         struct stat before {};
         ::stat(pathBytes.constData(), &before);
         const QByteArray bytesBefore = Fixture::contents(path);
 
         QProcess save;
-        const QStringList command = asUser({path, "new\r\n"});
+        QStringList command = asUser({REPLACE_TOOL, path, "new\r\n"});
+        if (withoutProc) { // an empty /proc, in a mount namespace of its own
+            const QString hideProc = "mount -t tmpfs none /proc && exec \"$@\"";
+            command = QStringList{"unshare", "--mount", "sh", "-c", hideProc, "sh"} + command;
+        }
         save.start(command.first(), command.mid(1));
         QVERIFY(save.waitForFinished());
         QCOMPARE(QString::fromUtf8(save.readAllStandardOutput()), named(message, path));
 
         ::chmod(folderBytes.constData(), 0755);
         QCOMPARE(Fixture::contents(path), message.isEmpty() ? QByteArray("new\r\n") : bytesBefore);
-        QCOMPARE(entries(folder), fileOwner == "none" ? QStringList() : QStringList{"cat.ldb"});
+        const bool made = fileOwner != "none" || message.isEmpty();
+        QCOMPARE(entries(folderPath), made ? QStringList{"cat.ldb"} : QStringList());
         if (fileOwner != "none") {
             struct stat after {};
             ::stat(pathBytes.constData(), &after);
@@ -280,10 +360,22 @@ private slots:
         QCOMPARE(entries(folder), QStringList{"cat.ldb"});
     }
 
-    // A save killed at any moment leaves the complete old or the complete new
-    // file, and nothing beside it.
+    // A save killed at any moment leaves the complete old file (or none) or
+    // the complete new one. Beside it, nothing; only a kill between naming the
+    // new file and renaming it over an existing one, two system calls apart,
+    // leaves that complete new file named .versidra-*: checked, counted and
+    // removed.
+    void killedSave_data()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<bool>("copyMayStay");
+        QTest::newRow("replacing a file") << true << true;
+        QTest::newRow("a new file") << false << false;
+    }
     void killedSave()
     {
+        QFETCH(bool, replacing);
+        QFETCH(bool, copyMayStay);
         QTemporaryDir here;
         const QString path = here.filePath("big.ldb");
         const QStringList sizes{"1500000", "2000000"}; // 24 MB of "0123456789abcdef" and 32 MB
@@ -302,21 +394,35 @@ private slots:
         }
         const int span = int(clock.elapsed()) + 20;
         std::mt19937 random(std::random_device{}());
-        int current = 0, killedRunning = 0;
-        while (clock.elapsed() < 15000 && killedRunning < 60) {
-            const int next = 1 - current;
+        int killed = 0, copies = 0;
+        while (clock.elapsed() < 15000 && killed < 60) {
+            if (!replacing)
+                QFile::remove(path);
+            const QByteArray before = Fixture::contents(path);
+            const int next = before == expected(0) ? 1 : 0;
             QProcess p;
             save(p, next);
             QThread::msleep(std::uniform_int_distribution<int>(0, span)(random));
-            killedRunning += p.state() == QProcess::Running;
             p.kill();
             QVERIFY(p.waitForFinished());
+            killed += p.exitStatus() == QProcess::CrashExit;
             const QByteArray now = Fixture::contents(path);
-            QVERIFY2(now == expected(current) || now == expected(next), qPrintable(QString("%1 bytes").arg(now.size())));
-            current = now == expected(next) ? next : current;
-            QCOMPARE(entries(here.path()), QStringList{"big.ldb"});
+            QVERIFY2(now == before || now == expected(next), qPrintable(QString("%1 bytes").arg(now.size())));
+            QStringList beside = entries(here.path());
+            QVERIFY(beside.removeOne("big.ldb") || !QFileInfo::exists(path));
+            if (!beside.isEmpty() && copyMayStay) {
+                QCOMPARE(beside.size(), 1);
+                QVERIFY2(beside[0].startsWith(".versidra-"), qPrintable(beside[0]));
+                QVERIFY(now == before);
+                QVERIFY(Fixture::contents(here.filePath(beside[0])) == expected(next));
+                QVERIFY(QFile::remove(here.filePath(beside[0])));
+                beside.clear();
+                ++copies;
+            }
+            QCOMPARE(beside, QStringList());
         }
-        QVERIFY2(killedRunning >= 10, qPrintable(QString("only %1 saves killed while running").arg(killedRunning)));
+        qInfo("%d saves killed, %d of them between naming the new file and the rename", killed, copies);
+        QVERIFY2(killed >= 10, qPrintable(QString("only %1 saves killed midway").arg(killed)));
     }
 };
 
