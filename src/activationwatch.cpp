@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +20,15 @@ public:
         if (!trail)
             trail = new FocusTrail(qApp);
         return trail;
+    }
+
+    // How long a window manager may take to focus a window it has just mapped.
+    static constexpr int HoldMs = 1500;
+
+    void hold(QWindow *w)
+    {
+        m_hold = w;
+        QTimer::singleShot(HoldMs, this, [this] { m_hold = nullptr; });
     }
 
 signals:
@@ -37,7 +47,14 @@ private:
     void focusWindowChanged(QWindow *w)
     {
         // Null means another program took the focus; popups are menus and lists.
-        if (!w || (w->flags() & Qt::Popup) == Qt::Popup || HelpViewer::isHelpWindow(w) || w == m_last)
+        if (!w || (w->flags() & Qt::Popup) == Qt::Popup || HelpViewer::isHelpWindow(w))
+            return;
+        if (m_hold && w != m_hold) {
+            m_hold->requestActivate();
+            m_hold = nullptr; // overruled once
+            return;
+        }
+        if (w == m_last)
             return;
         if (isModal(w)) {
             // Opened from a window, or from (or straight after) another modal window of the chain.
@@ -61,6 +78,7 @@ private:
     QPointer<QWindow> m_last;
     bool m_lastModal = false;
     QPointer<QWindow> m_home; // while modal windows have the focus: where their chain returns
+    QPointer<QWindow> m_hold; // for a moment: the window that keeps the focus
 };
 
 } // namespace
@@ -68,6 +86,11 @@ private:
 ActivationWatch::ActivationWatch(QWidget *window) : QObject(window), m_window(window)
 {
     connect(FocusTrail::instance(), &FocusTrail::arrived, this, &ActivationWatch::arrived);
+}
+
+void ActivationWatch::keepFocusIn(QWidget *window)
+{
+    FocusTrail::instance()->hold(window->windowHandle());
 }
 
 void ActivationWatch::arrived(QWindow *window, bool fromAnotherWindow)

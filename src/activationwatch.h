@@ -16,6 +16,10 @@ class ActivationWatch : public QObject {
 public:
     explicit ActivationWatch(QWidget *window);
 
+    // For a moment the focus stays in window: a window manager that gives it
+    // to a window of ours shown just now is overruled, and no handler runs.
+    static void keepFocusIn(QWidget *window);
+
 signals:
     void activated();
 

@@ -1,5 +1,7 @@
 #include "minimisetogether.h"
 
+#include "activationwatch.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -17,7 +19,9 @@ bool MinimiseTogether::eventFilter(QObject *watched, QEvent *event)
             m_hiddenWithMain = true;
         } else if (!m_main->isMinimized() && m_hiddenWithMain) {
             m_hiddenWithMain = false;
-            // The restored main window keeps the focus.
+            // The restored main window keeps the focus, also where the window manager
+            // focuses every window it maps.
+            ActivationWatch::keepFocusIn(m_main);
             m_companion->setAttribute(Qt::WA_ShowWithoutActivating, true);
             m_companion->show();
             m_companion->setAttribute(Qt::WA_ShowWithoutActivating, false);

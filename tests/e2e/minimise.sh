@@ -34,17 +34,21 @@ main=$(xs_window Versidra) || fail "no main window"
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+r
 sheet=$(xs_window "Lyric Registration Sheet") || fail "Reg. did not show the sheet"
 
-# case | action | the sheet's map state after it
-while IFS='|' read -r name action state; do
+# The X window that has the focus, after the window manager has settled.
+focused() { sleep 0.8; xdotool getwindowfocus; }
+
+# case | action | the sheet's map state after it | the window focused after it
+while IFS='|' read -r name action state focus; do
     eval "$action"
     expect_state "$state" "$name"
+    [ -z "$focus" ] || [ "$(focused)" = "${!focus}" ] || fail "$name: the focus is in $(focused), not the $focus window"
     echo "ok: $name"
 done <<'CASES'
-minimising the main window hides the shown sheet|xdotool windowminimize --sync "$main"|IsUnMapped
-restoring the main window shows it again|xdotool windowactivate "$main"|IsViewable
-the sheet hidden by Finish|xdotool windowactivate --sync "$sheet" key --clearmodifiers alt+f|IsUnMapped
-minimising with the sheet hidden|xdotool windowminimize --sync "$main"|IsUnMapped
-restoring does not show a hidden sheet|xdotool windowactivate "$main"; sleep 0.5|IsUnMapped
+minimising the main window hides the shown sheet|xdotool windowminimize --sync "$main"|IsUnMapped|
+restoring the main window shows it again, the main window keeps the focus|xdotool windowactivate "$main"|IsViewable|main
+the sheet hidden by Finish|xdotool windowactivate --sync "$sheet" key --clearmodifiers alt+f|IsUnMapped|
+minimising with the sheet hidden|xdotool windowminimize --sync "$main"|IsUnMapped|
+restoring does not show a hidden sheet|xdotool windowactivate "$main"; sleep 0.5|IsUnMapped|main
 CASES
 
 # Free stacking: whichever window was activated last is on top.
