@@ -62,7 +62,9 @@ void LyricPadEdit::setBytes(const std::string &bytes)
 
 std::string LyricPadEdit::bytes() const
 {
-    const QString text = realText(0, int(document()->toRawText().size()), "\r\n");
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    const QString text = realText(all, "\r\n");
     return LyricText::encode(text.toStdString(), m_loaded.encoding, m_loaded.byteOrderMark);
 }
 
@@ -83,8 +85,9 @@ void LyricPadEdit::insertPlain(QTextCursor &cursor, const QString &text)
     cursor.insertText(text.mid(start), plain);
 }
 
-QString LyricPadEdit::realText(int from, int to, const QString &lineBreak) const
+QString LyricPadEdit::realText(const QTextCursor &range, const QString &lineBreak) const
 {
+    const int from = range.selectionStart(), to = range.selectionEnd();
     // The raw text keeps no-break spaces, which toPlainText() would turn into spaces.
     const QString raw = document()->toRawText().mid(from, to - from);
     std::vector<QChar> real(std::size_t(raw.size()));
@@ -115,7 +118,7 @@ QString LyricPadEdit::realText(int from, int to, const QString &lineBreak) const
 QMimeData *LyricPadEdit::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    data->setText(realText(textCursor().selectionStart(), textCursor().selectionEnd(), "\n"));
+    data->setText(realText(textCursor(), "\n"));
     return data;
 }
 

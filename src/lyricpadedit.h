@@ -36,9 +36,9 @@ protected:
 private:
     void applyLineHeight();
     static void insertPlain(QTextCursor &cursor, const QString &text);
-    // The characters from `from` to `to`, each stand-in back to the character
+    // The characters of range's selection, each stand-in back to the character
     // it stands for, the document's line breaks as lineBreak.
-    QString realText(int from, int to, const QString &lineBreak) const;
+    QString realText(const QTextCursor &range, const QString &lineBreak) const;
 
     LyricText::Decoded m_loaded; // how the text was read: encoding and byte-order mark
 };

@@ -16,7 +16,8 @@ Outcome writeNewFile(const std::string &folder, const std::string &target, const
                      const struct stat *old);
 
 // The bytes written over the existing file, for a folder that takes no new
-// file; if that fails, the old bytes are put back.
+// file or a file a new one could not stand in for; if that fails, the old
+// bytes are put back.
 Outcome writeInPlace(const std::string &target, const std::string &bytes);
 
 } // namespace FileWrite
