@@ -2,6 +2,7 @@
 and real X input (xdotool)."""
 import os
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -9,6 +10,25 @@ import pyatspi
 
 class Failure(Exception):
     pass
+
+
+_failed_cases = []
+
+
+def case(name, body):
+    """Runs one row of a table of cases: a failure is reported, and the next row still runs."""
+    began = time.time()
+    try:
+        body()
+        print(f"PASS: {name} ({time.time() - began:.1f} s)", flush=True)
+    except Exception as e:
+        _failed_cases.append(name)
+        print(f"FAIL: {name}: {e}", file=sys.stderr, flush=True)
+
+
+def exit_code():
+    """0 when every case passed."""
+    return 1 if _failed_cases else 0
 
 
 def wait_for(what, probe, timeout=10.0):

@@ -8,8 +8,8 @@ import tempfile
 import time
 
 import pyatspi
-from a11y import (Failure, activate, active_window, app, click, click_at, find, keys, open_file, start, type_text,
-                  wait_for, window, x, x_gone, x_window)
+from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, keys, open_file,
+                  start, type_text, wait_for, window, x, x_gone, x_window)
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
@@ -153,7 +153,6 @@ CASES = [
 ]
 
 proc = start(program, work)
-failures = []
 try:
     main = x_window("Versidra")
     versidra = app("Versidra")
@@ -162,8 +161,8 @@ try:
     for number, (name, act, activates, ends_in) in enumerate(CASES):
         if only and str(number) not in only.split(","):
             continue
-        began = time.time()
-        try:
+
+        def row():
             activate(main)
             keys("ctrl+o")
             open_file("songs.ldb")
@@ -178,10 +177,7 @@ try:
             focused = active_window()
             if focused != (main if ends_in == "main" else x_window(SHEET)):
                 raise Failure(f"the focus ended in window {focused}, not in the {ends_in}")
-            print(f"PASS: {name} ({time.time() - began:.1f} s)", flush=True)
-        except Exception as e:
-            failures.append(name)
-            print(f"FAIL: {name}: {e}", file=sys.stderr, flush=True)
+        case(name, row)
 finally:
     proc.kill()
-sys.exit(1 if failures else 0)
+sys.exit(exit_code())

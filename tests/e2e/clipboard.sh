@@ -6,9 +6,7 @@ program=$1
 . "$(dirname "$0")/xsession.sh"
 xs_start
 
-work=$(mktemp -d)
-trap 'xs_cleanup; rm -rf "$work"' EXIT
-cd "$work" || fail "no work folder"
+xs_work_folder
 printf 'one\xc2\xa0two\r\nthree  four\r\n' >song.txt
 printf 'Song;song.txt\r\n' >songs.ldb
 
@@ -16,14 +14,7 @@ printf 'Song;song.txt\r\n' >songs.ldb
 XS_PIDS+=($!)
 main=$(xs_window Versidra) || fail "no window titled Versidra"
 xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o
-xs_window Open >/dev/null || fail "the open dialog did not open"
-sleep 0.3
-xdotool type --delay 20 songs.ldb
-xdotool key Return
-sleep 0.4
-xs_visible Open && xdotool key Return
-for _ in $(seq 100); do xs_visible Open || break; sleep 0.05; done
-xs_visible Open && fail "the open dialog did not close"
+xs_open_file songs.ldb
 
 # Pick the title, Show, and select the whole lyric in the pad.
 # A click on the title box opens its list; Esc closes it with the box focused.

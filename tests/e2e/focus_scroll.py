@@ -7,8 +7,8 @@ import tempfile
 import time
 
 import pyatspi
-from a11y import (Failure, active_window, app, click, click_at, find, keys, open_file, start, value, wait_for, walk,
-                  window, x_gone, x_window)
+from a11y import (Failure, active_window, app, case, click, click_at, exit_code, find, keys, open_file, start, value,
+                  wait_for, walk, window, x_gone, x_window)
 
 program = sys.argv[1]
 MAIN_EMPTY = (380, 60)  # under Reg., above the lyric view
@@ -71,7 +71,6 @@ CASES = [
 ]
 
 proc = start(program, work)
-failures = []
 try:
     main = x_window("Versidra")
     versidra = app("Versidra")
@@ -92,7 +91,7 @@ try:
         and (lambda e: e[3] > e[2])(n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))))
     click(view)
     for name, act, to_top in CASES:
-        try:
+        def row():
             click(roll)  # the roll's buttons take no focus
             wait_for("the roll to move", lambda: value(bar) > 40, timeout=5)
             click(pause)
@@ -103,10 +102,7 @@ try:
             after = value(bar)
             if after != (0 if to_top else before):
                 raise Failure(f"the view moved from {before} to {after}")
-            print(f"PASS: {name}", flush=True)
-        except Exception as e:
-            failures.append(name)
-            print(f"FAIL: {name}: {e}", file=sys.stderr, flush=True)
+        case(name, row)
 finally:
     proc.kill()
-sys.exit(1 if failures else 0)
+sys.exit(exit_code())

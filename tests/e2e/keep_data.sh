@@ -7,25 +7,9 @@ program=$1
 . "$(dirname "$0")/xsession.sh"
 xs_start
 
-work=$(mktemp -d)
-trap 'xs_cleanup; rm -rf "$work"' EXIT
-cd "$work" || fail "no work folder"
+xs_work_folder
 printf 'Amazing Grace;grace.txt\r\nSecond;second.lyr\r\n' >songs.ldb
 cp songs.ldb before.ldb
-
-# The open dialog's file name box, typed into as a person would; the completer's
-# popup may take the first Return.
-open_in_dialog() {
-    local dialog
-    dialog=$(xs_window Open) || fail "the open dialog did not open"
-    sleep 0.3
-    xdotool type --delay 20 "$1"
-    xdotool key Return
-    for _ in $(seq 40); do xs_visible Open || return 0; sleep 0.05; done
-    xdotool key Return
-    for _ in $(seq 100); do xs_visible Open || return 0; sleep 0.05; done
-    fail "the open dialog did not close"
-}
 
 "$program" &
 pid=$!
@@ -33,7 +17,7 @@ XS_PIDS+=($pid)
 main=$(xs_window Versidra) || fail "no window titled Versidra"
 
 xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o
-open_in_dialog songs.ldb
+xs_open_file songs.ldb
 
 # Load again, and cancel.
 xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o

@@ -27,7 +27,7 @@ on_top() { # $1 above $2?
     [[ "$order" == *" $(printf '0x%x' "$2") "*"$(printf '0x%x' "$1") "* ]]
 }
 
-cd "$(mktemp -d)"
+xs_work_folder
 "$program" 2>/dev/null &
 XS_PIDS+=($!)
 main=$(xs_window Versidra) || fail "no main window"

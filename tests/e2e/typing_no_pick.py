@@ -7,7 +7,7 @@ import sys
 import tempfile
 import time
 
-from a11y import Failure, activate, app, click_at, keys, open_file, start, type_text, wait_for, x_window
+from a11y import Failure, activate, app, case, click_at, exit_code, keys, open_file, start, type_text, wait_for, x_window
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
@@ -51,8 +51,7 @@ CASES = [
     ("a click on a file, then Delete", click_a_file_then_delete, KEPT),
 ]
 
-failures = []
-for name, leave, expected in CASES:
+def run(leave, expected):
     work = tempfile.mkdtemp(prefix="versidra-typing-")
     catalogue = os.path.join(work, "songs.ldb")
     with open(catalogue, "wb") as f:
@@ -78,11 +77,11 @@ for name, leave, expected in CASES:
             open(catalogue, "rb").read()), timeout=5)
         if written != expected:
             raise Failure(f"wrote {written!r}, not {expected!r}")
-        print(f"PASS: {name}")
-    except Exception as e:
-        failures.append(name)
-        print(f"FAIL: {name}: {e}", file=sys.stderr)
     finally:
         proc.kill()
         proc.wait()
-sys.exit(1 if failures else 0)
+
+
+for name, leave, expected in CASES:
+    case(name, lambda: run(leave, expected))
+sys.exit(exit_code())

@@ -3,9 +3,11 @@
 set -u
 
 XS_PIDS=()
+XS_WORK=
 xs_cleanup() {
     for pid in "${XS_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
+    [ -z "$XS_WORK" ] || rm -rf "$XS_WORK"
 }
 trap xs_cleanup EXIT
 
@@ -69,4 +71,23 @@ xs_wait_exit() {
         sleep 0.05
     done
     return 1
+}
+
+# A fresh folder for the test's files, removed when it ends; the shell moves into it.
+xs_work_folder() {
+    XS_WORK=$(mktemp -d)
+    cd "$XS_WORK" || fail "no work folder"
+}
+
+# Answers the open dialog with a file name typed as a person would; the
+# completer's list may take the first Return.
+xs_open_file() {
+    xs_window Open >/dev/null || fail "the open dialog did not open"
+    sleep 0.3
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    for _ in $(seq 40); do xs_visible Open || return 0; sleep 0.05; done
+    xdotool key Return
+    for _ in $(seq 100); do xs_visible Open || return 0; sleep 0.05; done
+    fail "the open dialog did not close"
 }
