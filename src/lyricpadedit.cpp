@@ -47,10 +47,16 @@ void LyricPadEdit::setText(const QString &text)
 {
     m_loaded = {};
     setPlainText(QString());
+    // One edit that fills an empty document, its first block already fixed at
+    // 16 pixels for the new blocks to inherit: the document then lays the text
+    // out a step at a time from the event loop instead of all at once, twice.
     QTextCursor cursor(document());
-    insertPlain(cursor, text);
-    document()->clearUndoRedoStacks();
+    cursor.beginEditBlock();
+    document()->clear();
     applyLineHeight();
+    insertPlain(cursor, text);
+    cursor.endEditBlock();
+    document()->clearUndoRedoStacks();
 }
 
 void LyricPadEdit::setBytes(const std::string &bytes)

@@ -11,6 +11,7 @@
 #include "scrollbox.h"
 #include "speedspinbox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -314,6 +315,16 @@ private slots:
         LSheet->ScrollBox1->verticalScrollBar()->setValue(2100 * 16);
         LSheet->Timer1Timer();
         QVERIFY(!LSheet->Timer1->isActive());
+    }
+
+    void aLongLyricIs16PixelsALineToItsEnd()
+    {
+        // Long enough that the document lays it out in steps after the first paint.
+        showFile(lyric("long.txt", linesOf(2100)));
+        QTextDocument *document = LSheet->LyricPad->document();
+        QCOMPARE(document->blockCount(), 2101);
+        QCOMPARE(int(document->size().height()), 2101 * 16);
+        QCOMPARE(int(document->documentLayout()->blockBoundingRect(document->lastBlock()).top()), 2100 * 16);
     }
 
     void linesStay16PixelsApart()
