@@ -123,7 +123,7 @@ ReadResult readFrom(const Source &source)
         // Read only while the window lacks bytes, so that a file failing
         // part-way fails exactly when the reading needs its bytes.
         while (!fileEnded && end - begin < WindowSize) {
-            if (begin > 0) { // the window's bytes go to the front, the room behind them
+            if (begin > 0) { // move the window's bytes to the front, making room behind them
                 std::memmove(bytes, bytes + begin, end - begin);
                 end -= begin;
                 stop -= begin;

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("an LF at the window's first byte, then one just behind it")
             << "\n" + QByteArray(4095, 'x') + "\nA;a\n" << QByteArray() << false << "Line too long";
         QTest::newRow("a window ending exactly in LF") << QByteArray(4095, 'x') + "\nA;a" << QByteArray("A/a") << false << "";
+        QTest::newRow("a CR as a window's last byte, its LF the next window's first") // CR at 4095, LF at 4096
+            << "A;a\nT;" + QByteArray(4089, 'x') + "\r\nB;b" + QByteArray(4092, 'x') + "\nC;c\n"
+            << "A/a|T/" + QByteArray(253, 'x') + "|B/b" + QByteArray(252, 'x') + "|C/c" << false << "";
         QTest::newRow("Ctrl-Z does not spare a full window without LF")
             << "A;a\x1A" + QByteArray(5000, 'x') << QByteArray() << false << "Line too long";
         QTest::newRow("Ctrl-Z in a later window ends the reading")
