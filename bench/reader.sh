@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
-# The catalogue reader's throughput on a 100 MB catalogue file against
-# `wc -l` on the same file, run alternately so both see the same machine.
-# Usage: bench/reader.sh BUILD_DIR [RUNS]
+# The catalogue reader's throughput and peak memory on a 100 MB catalogue file
+# against `wc -l` on the same file, run alternately so all see the same
+# machine. Further build directories (an older build, say) are measured in the
+# same run, each on a row of its own.
+# Usage: bench/reader.sh BUILD_DIR [RUNS [BUILD_DIR...]]
 set -eu
-build=$1
+. "$(dirname "$0")/../scripts/packages.sh"
+ensure_packages "${BENCH_PACKAGES[@]}"
+builds=("$1")
 runs=${2:-5}
+[ $# -gt 2 ] && builds+=("${@:3}")
 file=$(mktemp --suffix=.ldb)
-trap 'rm -f "$file"' EXIT
+mem=$(mktemp)
+trap 'rm -f "$file" "$mem"' EXIT
 # 100 MB of records with CR LF line ends (about 60 bytes a line).
 awk 'BEGIN { for (i = 0; i < 1700000; i++) printf "Song title number %d;/home/singer/lyrics/song-%d.lyr\r\n", i, i }' > "$file"
 size=$(stat -c %s "$file")
-cat "$file" > /dev/null # into the page cache for both
-wc_times=(); reader_times=()
+cat "$file" > /dev/null # into the page cache for all
+commands=("wc -l")
+for b in "${builds[@]}"; do commands+=("$b/bench/bench_reader"); done
+declare -A times peak
 for _ in $(seq "$runs"); do
-    t0=$(date +%s%N); wc -l "$file" > /dev/null; t1=$(date +%s%N)
-    wc_times+=($(( (t1 - t0) / 1000 )))
-    t0=$(date +%s%N); "$build/bench/bench_reader" "$file" > /dev/null; t1=$(date +%s%N)
-    reader_times+=($(( (t1 - t0) / 1000 )))
+    for c in "${commands[@]}"; do
+        t0=$(date +%s%N); $c "$file" > /dev/null; t1=$(date +%s%N)
+        times[$c]+="$(( (t1 - t0) / 1000 )) "
+    done
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-w=$(median "${wc_times[@]}"); r=$(median "${reader_times[@]}")
-awk -v size="$size" -v w="$w" -v r="$r" -v runs="$runs" 'BEGIN {
-    printf "%-34s %10s %10s\n", "median of " runs " runs, " int(size / 1e6) " MB", "ms", "MB/s"
-    printf "%-34s %10.1f %10.0f\n", "wc -l", w / 1000, size / w
-    printf "%-34s %10.1f %10.0f\n", "Versidra catalogue reader", r / 1000, size / r
-    printf "%-34s %10.2f\n", "reader time / wc -l time", r / w
-}'
+# Peak memory in runs of their own, so that the timed runs carry no wrapper.
+for c in "${commands[@]}"; do
+    /usr/bin/time -f %M -o "$mem" $c "$file" > /dev/null
+    peak[$c]=$(cat "$mem")
+done
+median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+w=$(median <<<"${times[wc -l]}")
+printf '%-48s %9s %9s %9s %10s\n' "median of $runs runs, $((size / 1000000)) MB" ms MB/s "/ wc -l" "peak (MB)"
+for c in "${commands[@]}"; do
+    t=$(median <<<"${times[$c]}")
+    awk -v c="$c" -v size="$size" -v t="$t" -v w="$w" -v kb="${peak[$c]}" \
+        'BEGIN { printf "%-48s %9.1f %9.0f %9.2f %10.1f\n", c, t / 1000, size / t, t / w, kb / 1024 }'
+done

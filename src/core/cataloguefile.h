@@ -4,8 +4,8 @@
 // so its memory stays bounded whatever the file's size.
 #include "core/catalogue.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,123 +29,18 @@ struct ReadResult {
     bool moreThanLimit = false;           // the file held more
 };
 
-// Splits bytes handed in pieces into lines by the catalogue's line rules:
-// LF, CR LF and a lone CR end a line; Ctrl-Z or NUL ends the text; a line
-// keeps its first 255 bytes. Each line goes to the sink as it ends.
-class LineSplitter {
-public:
-    template <class Sink> bool feed(const char *data, std::size_t size, Sink &&sink);
-    // The end of the data: the characters since the last line end, if any, are a line.
-    template <class Sink> void finish(Sink &&sink);
-
-private:
-    std::string m_line;
-    std::size_t m_length = 0; // characters of the line, the dropped ones included
-    bool m_pendingCR = false;
-    bool m_ended = false;
-};
-
 // Reads the file at path (bytes, as the catalogue holds names). Throws
 // "Cannot open file %s" or "Line too long".
 ReadResult read(const std::string &path);
 
-// The reader over any source: read(buffer, size) returns the bytes it put
-// there, 0 at the end. Exposed for the tests and the fuzzer.
-template <class Source> ReadResult readFrom(Source &&source);
+// The reader asks its source for up to this many bytes at a time: many
+// windows for each system call, and still a small buffer.
+inline constexpr std::size_t BlockSize = 64 * 1024;
 
-// --- implementation of the templates ---
-
-template <class Sink> bool LineSplitter::feed(const char *data, std::size_t size, Sink &&sink)
-{
-    const auto endLine = [&] {
-        sink(m_line);
-        m_line.clear();
-        m_length = 0;
-    };
-    // Ordinary bytes are taken a run at a time, up to the next CR, LF, Ctrl-Z or NUL.
-    const auto ordinary = [](char c) { return c != '\r' && c != '\n' && c != '\x1A' && c != '\0'; };
-    std::size_t i = 0;
-    while (i < size && !m_ended) {
-        const char c = data[i];
-        if (m_pendingCR) {
-            m_pendingCR = false;
-            endLine();
-            if (c == '\n') {
-                ++i;
-                continue;
-            }
-        }
-        if (ordinary(c)) {
-            std::size_t end = i + 1;
-            while (end < size && ordinary(data[end]))
-                ++end;
-            if (m_line.size() < 255)
-                m_line.append(data + i, std::min(end - i, 255 - m_line.size()));
-            m_length += end - i;
-            i = end;
-            continue;
-        }
-        if (c == '\r')
-            m_pendingCR = true;
-        else if (c == '\n')
-            endLine();
-        else
-            finish(sink); // Ctrl-Z or NUL
-        ++i;
-    }
-    return !m_ended;
-}
-
-template <class Sink> void LineSplitter::finish(Sink &&sink)
-{
-    if (m_ended)
-        return;
-    if (m_pendingCR) {
-        m_pendingCR = false;
-        sink(m_line);
-        m_line.clear();
-        m_length = 0;
-    }
-    if (m_length > 0)
-        sink(m_line);
-    m_line.clear();
-    m_length = 0;
-    m_ended = true;
-}
-
-void takeRecord(const std::string &line, ReadResult &result);
-[[noreturn]] void lineTooLong();
-
-template <class Source> ReadResult readFrom(Source &&source)
-{
-    ReadResult result;
-    LineSplitter splitter;
-    const auto sink = [&](const std::string &line) { takeRecord(line, result); };
-    char window[WindowSize];
-    std::size_t carried = 0;
-    for (;;) {
-        std::size_t filled = carried;
-        while (filled < WindowSize) {
-            const std::size_t got = source(window + filled, WindowSize - filled);
-            if (got == 0)
-                break;
-            filled += got;
-        }
-        if (filled < WindowSize) { // the file ended: this is the last cycle
-            splitter.feed(window, filled, sink);
-            splitter.finish(sink);
-            return result;
-        }
-        std::size_t lastLF = WindowSize - 1;
-        while (lastLF > 0 && window[lastLF] != '\n') // the window's first byte is not looked at
-            --lastLF;
-        if (lastLF == 0)
-            lineTooLong();
-        if (!splitter.feed(window, lastLF + 1, sink))
-            return result; // Ctrl-Z or NUL ended the text
-        carried = filled - (lastLF + 1);
-        std::copy(window + lastLF + 1, window + filled, window);
-    }
-}
+// The reader over any source: source(buffer, size) puts up to size bytes
+// there and returns how many, 0 at the end. It is asked for more only when
+// the window lacks bytes. Exposed for the tests and the fuzzer.
+using Source = std::function<std::size_t(char *buffer, std::size_t size)>;
+ReadResult readFrom(const Source &source);
 
 } // namespace CatalogueFile

@@ -50,6 +50,17 @@ static QByteArray same(const QByteArray &record, int count)
     return QByteArrayList(count, record).join('|');
 }
 
+// The bytes followed by lines without ";" (LF-ended, at most 100 bytes each)
+// up to `size` bytes in all.
+static QByteArray plainUpTo(QByteArray bytes, int size)
+{
+    while (bytes.size() < size) {
+        const int line = qMin(100, size - int(bytes.size()));
+        bytes += QByteArray(line - 1, 'x') + "\n";
+    }
+    return bytes;
+}
+
 class TestCatalogueFile : public QObject {
     Q_OBJECT
 private slots:
@@ -94,10 +105,35 @@ private slots:
         QTest::newRow("an LF at the window's first byte, then one just behind it")
             << "\n" + QByteArray(4095, 'x') + "\nA;a\n" << QByteArray() << false << "Line too long";
         QTest::newRow("a window ending exactly in LF") << QByteArray(4095, 'x') + "\nA;a" << QByteArray("A/a") << false << "";
+        QTest::newRow("a CR as a window's last byte, its LF the next window's first") // CR at 4095, LF at 4096
+            << "A;a\nT;" + QByteArray(4089, 'x') + "\r\nB;b" + QByteArray(4092, 'x') + "\nC;c\n"
+            << "A/a|T/" + QByteArray(253, 'x') + "|B/b" + QByteArray(252, 'x') + "|C/c" << false << "";
         QTest::newRow("Ctrl-Z does not spare a full window without LF")
             << "A;a\x1A" + QByteArray(5000, 'x') << QByteArray() << false << "Line too long";
         QTest::newRow("Ctrl-Z in a later window ends the reading")
             << QByteArray("A;a\n").repeated(1100) + "\x1A\n" + QByteArray(9000, 'x') << same("A/a", 255) << true << "";
+
+        // The reader takes its source's bytes in blocks and walks its windows over them.
+        const int block = int(CatalogueFile::BlockSize);
+        const QByteArray line4096 = QByteArray(4095, 'x') + "\n";
+        QTest::newRow("a record across a block edge")
+            << plainUpTo("A;a\n", block - 3) + "T;file\r\nB;b\n" << QByteArray("A/a|T/file|B/b") << false << "";
+        QTest::newRow("CR LF split over a block edge")
+            << plainUpTo("A;a\n", block - 5) + "T;ab\r\nB;b\n" << QByteArray("A/a|T/ab|B/b") << false << "";
+        QTest::newRow("a lone CR at a block edge")
+            << plainUpTo("A;a\n", block - 5) + "T;ab\rB;b\n" << QByteArray("A/a|T/ab|B/b") << false << "";
+        QTest::newRow("a window ending at a block edge")
+            << line4096.repeated(block / 4096) + "A;a\n" << QByteArray("A/a") << false << "";
+        QTest::newRow("a window without LF ending at a block edge")
+            << line4096.repeated(block / 4096 - 1) + QByteArray(4096, 'x') + "\nA;a\n" << QByteArray() << false << "Line too long";
+        QTest::newRow("a NUL just before a block edge")
+            << plainUpTo(lines(300, 300), block - 10) + QByteArray("A;a\0\n", 5) + QByteArray(5000, 'x') << numbered(255) << true << "";
+        QTest::newRow("a NUL in a later block, after the 255th record")
+            << plainUpTo(lines(255, 255), 2 * block + 7) + QByteArray("\0\n", 2) + QByteArray(5000, 'x') << numbered(255) << false << "";
+        QTest::newRow("a window without LF after the 255th record")
+            << lines(300, 300) + QByteArray(4096, 'x') + "\nA;a\n" << QByteArray() << false << "Line too long";
+        QTest::newRow("a window without LF in a later block, after the 255th record")
+            << plainUpTo(lines(300, 300), block + 500) + QByteArray(4096, 'x') + "\n" << QByteArray() << false << "Line too long";
     }
     void reader()
     {
@@ -105,7 +141,7 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(bool, moreThan255);
         QFETCH(QString, error);
-        for (int piece : {1, 7, 1000, 4096}) {
+        for (int piece : {1, 7, 1000, 4096, INT_MAX}) { // INT_MAX: all that is asked for, as a file gives
             try {
                 const ReadResult result = readBytes(file, piece);
                 QVERIFY2(error.isEmpty(), "no error raised");
@@ -162,6 +198,23 @@ private slots:
         } catch (const VersidraError &e) {
             QCOMPARE(std::string(e.what()), "Cannot open file " + path);
         }
+    }
+
+    // The reader asks for bytes only when its window needs them, though it
+    // asks for a block at a time: a fault behind a NUL in the first window
+    // is never met.
+    void readFaultBehindTheTextsEnd()
+    {
+        if (!ReadFault::available())
+            QSKIP("needs the read-fault library: run through ctest");
+        QTemporaryDir dir;
+        QFile file(dir.filePath("x.ldb"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(plainUpTo(QByteArray("A;a\r\n\0\n", 7), 20000));
+        file.close();
+        const ReadFault fault(file.fileName(), 5000);
+        const ReadResult result = CatalogueFile::read(file.fileName().toStdString());
+        QCOMPARE(records(result), QByteArray("A/a"));
     }
 
     void roundTrip_data()
