@@ -1,6 +1,7 @@
-// The roll under a real X server: tick interval (median, 99th percentile)
-// and CPU time per tick while rolling a 32 KB lyric, beside a bare 50 ms
-// precise timer in the same process; and the time Show takes for that lyric.
+// Show and the roll under a real X server: the time Show of a 32 KB lyric
+// takes to its next paint; the CPU the program uses idle and while rolling
+// that lyric, as a share of one core; and the roll's tick intervals (median,
+// 99th percentile). Run by bench/roll.sh, with the accessibility bridge on.
 #include "application.h"
 #include "lyric2.h"
 #include "lyricpad.h"
@@ -8,9 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,18 +30,34 @@ double cpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the event loop for ms and gives the CPU used, in % of one core.
+double cpuShareOver(int ms)
+{
+    const double cpu = cpuMs(), wall = nowMs();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 100 * (cpuMs() - cpu) / (nowMs() - wall);
+}
+
 struct Ticks {
-    double median, p99, cpuPerTick;
+    double median, p99, cpuShare;
 };
 
-// Counts `count` ticks of timer after a first one, measuring the intervals between them.
+// Counts `count` ticks of timer after a first one: the intervals between them
+// and the CPU used meanwhile.
 Ticks measure(QTimer *timer, int count)
 {
     std::vector<double> at;
     double cpuStart = 0, cpuEnd = 0;
     QEventLoop loop;
     const auto connection = QObject::connect(timer, &QTimer::timeout, [&] {
-        at.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        at.push_back(nowMs());
         if (at.size() == 1)
             cpuStart = cpuMs();
         if (int(at.size()) == count + 1) {
@@ -54,8 +71,26 @@ Ticks measure(QTimer *timer, int count)
     for (std::size_t i = 1; i < at.size(); ++i)
         gaps.push_back(at[i] - at[i - 1]);
     std::sort(gaps.begin(), gaps.end());
-    return {gaps[gaps.size() / 2], gaps[std::size_t(gaps.size() * 0.99)], (cpuEnd - cpuStart) / count};
+    return {gaps[gaps.size() / 2], gaps[std::size_t(gaps.size() * 0.99)], 100 * (cpuEnd - cpuStart) / (at.back() - at.front())};
 }
+
+// The pixels painted while it watches, so that a figure from a window that
+// is not on the screen cannot pass for one.
+class PaintedPixels : public QObject {
+public:
+    PaintedPixels() { qApp->installEventFilter(this); }
+    long long pixels = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRect r = static_cast<QPaintEvent *>(event)->rect();
+            pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -78,36 +113,36 @@ int main(int argc, char *argv[])
     lyric.close();
     RegSheet->AppendRecord("Long song", QFile::encodeName(path).toStdString());
     LSheet->FormActivate();
-    QTimer::singleShot(300, &app, &QCoreApplication::quit);
-    app.exec(); // shown and painted
+    // Shown and painted; not app.exec() ended by quit(), which closes every window.
+    cpuShareOver(500);
 
-    // Show, timed over 21 runs.
+    // Show, timed over 21 runs, each to its next paint and then left to settle.
     std::vector<double> shows;
+    PaintedPixels showPainted;
     for (int i = 0; i < 21; ++i) {
         LSheet->Judul->setCurrentIndex(0);
         LSheet->JudulClick();
         const auto t0 = std::chrono::steady_clock::now();
         LSheet->ShowClick();
-        QCoreApplication::processEvents(); // and its first paint
+        QCoreApplication::processEvents(); // its paint
         shows.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpuShareOver(200);
     }
     std::sort(shows.begin(), shows.end());
+    const long long showPixels = showPainted.pixels;
 
-    QTimer bare;
-    bare.setInterval(50);
-    bare.setTimerType(Qt::PreciseTimer);
-    bare.start();
-    const Ticks idle = measure(&bare, count);
-    bare.stop();
-
+    const double idle = cpuShareOver(count * 50);
     LSheet->Speed->setValue(1); // slow enough not to reach the end
+    PaintedPixels rollPainted;
     LSheet->GulungClick();
     const Ticks roll = measure(LSheet->Timer1, count);
 
-    std::printf("show_32k_ms=%.2f bytes=%d\n", shows[shows.size() / 2], int(text.size()));
-    std::printf("%-26s %10s %10s %14s\n", "over 400 ticks", "median ms", "p99 ms", "CPU ms/tick");
-    std::printf("%-26s %10.2f %10.2f %14.3f\n", "bare 50 ms precise timer", idle.median, idle.p99, idle.cpuPerTick);
-    std::printf("%-26s %10.2f %10.2f %14.3f\n", "rolling a 32 KB lyric", roll.median, roll.p99, roll.cpuPerTick);
+    std::printf("show_32k_ms=%.2f bytes=%d painted_pixels_per_show=%lld\n", shows[shows.size() / 2],
+                int(text.size()), showPixels / 21);
+    std::printf("%-26s %10s %10s %12s\n", "ticks of the roll", "median ms", "p99 ms", "CPU % core");
+    std::printf("%-26s %10s %10s %12.2f\n", "the program idle", "-", "-", idle);
+    std::printf("%-26s %10.2f %10.2f %12.2f\n", "rolling a 32 KB lyric", roll.median, roll.p99, roll.cpuShare);
+    std::printf("painted_pixels_per_tick=%.0f\n", double(rollPainted.pixels) / count);
     Application::destroyWindows();
     return 0;
 }

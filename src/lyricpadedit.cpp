@@ -57,6 +57,8 @@ void LyricPadEdit::setText(const QString &text)
     insertPlain(cursor, text);
     cursor.endEditBlock();
     document()->clearUndoRedoStacks();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }
 
 void LyricPadEdit::setBytes(const std::string &bytes)

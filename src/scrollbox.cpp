@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -23,10 +24,53 @@ bool fromAnotherControl(const QFocusEvent *event)
     return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
 }
 
+// A bar that repaints on a move of the view only when the picture changes:
+// the roll moves the view a few pixels every 50 ms, while the handle moves
+// a pixel only every few ticks, and the style's drawing of a bar is dear.
+class ScrollBar : public QScrollBar {
+public:
+    ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderValueChange && look() == m_painted)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_painted = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a value shows: where the handle is, and whether an arrow stands at its end.
+    struct Look {
+        QRect handle;
+        bool atMinimum = false, atMaximum = false;
+        bool operator==(const Look &other) const
+        {
+            return handle == other.handle && atMinimum == other.atMinimum && atMaximum == other.atMaximum;
+        }
+    };
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    Look m_painted;
+};
+
 } // namespace
 
 ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent)
 {
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setWidgetResizable(false);

@@ -327,6 +327,46 @@ private slots:
         QCOMPARE(int(document->documentLayout()->blockBoundingRect(document->lastBlock()).top()), 2100 * 16);
     }
 
+    void theBarRepaintsWhenItsPictureChanges_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("repaints");
+        // 2100 lines: the handle moves a pixel only every few hundred pixels of the view.
+        QTest::newRow("a pixel's move leaves the handle where it was") << 2000 << 2001 << false;
+        QTest::newRow("a long move moves the handle") << 2000 << 9000 << true;
+        QTest::newRow("the top puts the arrow at its end") << 1 << 0 << true;
+        QTest::newRow("the end puts the arrow at its end") << 2100 * 16 - 168 << 2100 * 16 - 167 << true;
+    }
+    void theBarRepaintsWhenItsPictureChanges()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, repaints);
+        showFile(lyric("long.txt", linesOf(2100)));
+        LSheet->LyricPad->document()->size(); // laid out to its end, so nothing else repaints
+        QScrollBar *bar = LSheet->ScrollBox1->verticalScrollBar();
+        bar->setValue(from);
+        struct PaintWatch : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } watch;
+        bar->installEventFilter(&watch);
+        do { // the paints still due, also those that layouts they run set off
+            watch.paints = 0;
+            QCoreApplication::processEvents();
+        } while (watch.paints > 0);
+        // Without its signal the view stays: only the bar's own repaint is seen.
+        const QSignalBlocker quiet(bar);
+        bar->setValue(to);
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.paints > 0, repaints);
+    }
+
     void linesStay16PixelsApart()
     {
         showFile(lyric("song.txt", linesOf(3)));
