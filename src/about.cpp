@@ -24,8 +24,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
+    // Not resized here: Qt sizes a child to its text when the box first shows. Measuring
+    // the text now would load the label's font while the program starts.
     l->move(left, top);
-    l->adjustSize(); // labels size themselves to their text
     return l;
 }
 
