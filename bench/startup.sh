@@ -1,28 +1,32 @@
 #!/usr/bin/env bash
 # Start to first paint and peak memory: Versidra against a bare Qt window,
-# run alternately in one X session so both see the same machine.
-# Usage: bench/startup.sh BUILD_DIR [RUNS]
+# run alternately in one X session so both see the same machine. Given a
+# second build (an older one, say), its Versidra runs in the same rounds.
+# Usage: bench/startup.sh BUILD_DIR [RUNS [OTHER_BUILD_DIR]]
 set -eu
 build=$1
 runs=${2:-15}
+other=${3:-}
 . "$(dirname "$0")/../tests/e2e/xsession.sh"
 xs_start
-measure() {
-    T0=$(date +%s%N) "$build/bench/$1"
-}
+programs=("bare Qt=$build/bench/start_bare")
+[ -z "$other" ] || programs+=("Versidra ($other)=$other/bench/start_versidra")
+programs+=("Versidra=$build/bench/start_versidra")
 declare -A paint rss
 for _ in $(seq "$runs"); do
-    for p in start_bare start_versidra; do
-        out=$(measure "$p")
-        paint[$p]+="$(sed 's/.*first_paint_ms=\([0-9.]*\).*/\1/' <<<"$out") "
-        rss[$p]+="$(sed 's/.*peak_rss_kb=\([0-9]*\).*/\1/' <<<"$out") "
+    for p in "${programs[@]}"; do
+        out=$(T0=$(date +%s%N) "${p#*=}")
+        paint[${p%%=*}]+="$(sed 's/.*first_paint_ms=\([0-9.]*\).*/\1/' <<<"$out") "
+        rss[${p%%=*}]+="$(sed 's/.*peak_rss_kb=\([0-9]*\).*/\1/' <<<"$out") "
     done
 done
 median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-bp=$(median <<<"${paint[start_bare]}");  vp=$(median <<<"${paint[start_versidra]}")
-br=$(median <<<"${rss[start_bare]}");    vr=$(median <<<"${rss[start_versidra]}")
-awk -v runs="$runs" -v bp="$bp" -v vp="$vp" -v br="$br" -v vr="$vr" 'BEGIN {
-    printf "%-28s %12s %12s %8s\n", "median of " runs " runs", "bare Qt", "Versidra", "ratio"
-    printf "%-28s %12.1f %12.1f %8.2f\n", "start to first paint (ms)", bp, vp, vp / bp
-    printf "%-28s %12.1f %12.1f %8.2f\n", "peak memory (MB)", br / 1024, vr / 1024, vr / br
-}'
+printf "%-40s %14s %8s %14s %8s\n" "median of $runs runs" "first paint ms" "ratio" "peak memory MB" "ratio"
+bp=$(median <<<"${paint[bare Qt]}")
+br=$(median <<<"${rss[bare Qt]}")
+for p in "${programs[@]}"; do
+    name=${p%%=*}
+    awk -v name="$name" -v bp="$bp" -v br="$br" -v p="$(median <<<"${paint[$name]}")" \
+        -v r="$(median <<<"${rss[$name]}")" \
+        'BEGIN { printf "%-40s %14.1f %8.2f %14.1f %8.2f\n", name, p, p / bp, r / 1024, r / br }'
+done

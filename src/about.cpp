@@ -1,5 +1,7 @@
 #include "about.h"
 
+#include "windowfont.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,15 +19,15 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
     l->setTextFormat(Qt::PlainText);
     l->setText(text);
     l->setAccessibleName(text);
-    QFont font(family);
-    font.setPixelSize(pixels);
+    QFont font = windowFont(family, pixels);
     font.setBold(bold);
     l->setFont(font);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
+    // Not resized here: Qt sizes a child to its text when the box first shows. Measuring
+    // the text now would load the label's font while the program starts.
     l->move(left, top);
-    l->adjustSize(); // labels size themselves to their text
     return l;
 }
 
@@ -38,9 +40,7 @@ TAboutBox::TAboutBox()
     setObjectName("AboutBox");
     setWindowTitle("About it");
     setAccessibleName("About it");
-    QFont font("System");
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(windowFont("System", 13));
     setFixedSize(298, 173);
 
     Panel1 = new QFrame(this);
@@ -70,9 +70,7 @@ TAboutBox::TAboutBox()
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont memoFont("MS Serif");
-    memoFont.setPixelSize(11);
-    Memo1->setFont(memoFont);
+    Memo1->setFont(windowFont("MS Serif", 11));
     QPalette face = Memo1->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     face.setColor(QPalette::Text, Qt::black);

@@ -6,7 +6,6 @@
 #include "minimisetogether.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QStyleFactory>
 
 TLSheet *LSheet = nullptr;
@@ -21,12 +20,6 @@ namespace Application {
 
 void initialise()
 {
-    // The windows are drawn in these fonts; Liberation has the same metrics.
-    QFont::insertSubstitution("System", "Liberation Sans");
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Arial", "Liberation Sans");
-    QFont::insertSubstitution("MS Serif", "Liberation Serif");
-    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     // Only the main window ends the program, also while the sheet is open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -13,7 +13,7 @@ extern TAboutBox *AboutBox;
 
 namespace Application {
 
-// Fonts, style and quitting rules that every window relies on.
+// The style and quitting rules that every window relies on.
 void initialise();
 
 void setTitle(const QString &title);

@@ -8,6 +8,7 @@
 #include "pickbox.h"
 #include "placement.h"
 #include "qtext.h"
+#include "windowfont.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,9 +39,7 @@ TRegSheet::TRegSheet()
     setObjectName("RegSheet");
     setWindowTitle("Lyric Registration Sheet");
     setAccessibleName("Lyric Registration Sheet");
-    QFont font("System");
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(windowFont("System", 13));
     setFixedSize(387, 203);
     move(9, 241);
     buildControls();
@@ -69,9 +68,7 @@ void TRegSheet::buildControls()
     Change = button(this, "Change", "&Change", 104);
     Finish = button(this, "Finish", "&Finish", 136);
     Label3 = label(this, "Label3", "Record(s) =", 312, 176, 49, 13);
-    QFont counter("MS Serif");
-    counter.setPixelSize(11);
-    Label3->setFont(counter);
+    Label3->setFont(windowFont("MS Serif", 11));
     QPalette black = Label3->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label3->setPalette(black);

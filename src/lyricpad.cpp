@@ -16,6 +16,7 @@
 #include "qtext.h"
 #include "scrollbox.h"
 #include "speedspinbox.h"
+#include "windowfont.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,9 +69,7 @@ TLSheet::TLSheet()
     setWindowTitle("Versidra");
     setAccessibleName("Versidra");
     setWindowIcon(programIcon());
-    QFont font("System");
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(windowFont("System", 13));
     buildControls();
     buildMenu();
     bindEvents();

@@ -1,5 +1,7 @@
 #include "lyricpadedit.h"
 
+#include "windowfont.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -34,9 +36,7 @@ LyricPadEdit::LyricPadEdit(QWidget *parent) : QTextEdit(parent)
     setFrameStyle(QFrame::NoFrame);
     setTabChangesFocus(true);
     document()->setDocumentMargin(0);
-    QFont font("MS Serif");
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(windowFont("MS Serif", 13));
     QPalette p = palette();
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);

@@ -1,5 +1,7 @@
 #include "messageboxdialog.h"
 
+#include "windowfont.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -44,8 +46,7 @@ MessageBoxDialog::MessageBoxDialog(const QString &caption, MessageBox::Kind kind
     message->setTextFormat(Qt::PlainText);
     message->setText(text);
     message->setWordWrap(true);
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
+    QFont font = windowFont("MS Sans Serif", 11);
     font.setBold(true);
     message->setFont(font);
     message->setAccessibleName(text);

@@ -177,6 +177,23 @@ private slots:
         QVERIFY(!memo[0].isEmpty() && !memo[2].isEmpty() && memo[3].isEmpty() && memo[5].isEmpty());
     }
 
+    void aboutBoxLabelsFitTheirText()
+    {
+        QList<QLabel *> labels;
+        QList<QSize> shown;
+        UiTest::whenModal<QDialog>([&](QDialog *) {
+            TAboutBox *box = AboutBox;
+            labels = {box->Label1, box->ProductName, box->Version, box->Copyright, box->Label2};
+            for (QLabel *label : labels)
+                shown << label->size();
+            box->close();
+        });
+        LSheet->About1->trigger();
+        QCOMPARE(shown.size(), 5);
+        for (int i = 0; i < labels.size(); ++i)
+            QCOMPARE(shown[i], labels[i]->sizeHint());
+    }
+
     void aboutBoxIsModalAndKeepsItsNote()
     {
         QPoint closedAt;
