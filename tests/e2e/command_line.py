@@ -2,6 +2,7 @@
 the exit status, what it prints, whether a window opens (seen by the X
 server itself), the titles listed once it runs and the error box it shows."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -157,6 +158,10 @@ CASES = [
     ("an unknown option", ["--bogus", "songs.ldb"], False, None, None, 2, "", USAGE),
 ]
 
-for name, *row in CASES:
-    case(name, lambda: run_row(*row))
+try:
+    for name, *row in CASES:
+        case(name, lambda: run_row(*row))
+finally:
+    shutil.rmtree(work)
+    shutil.rmtree(runtime)
 sys.exit(exit_code())
