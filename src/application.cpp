@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "about.h"
+#include "handler.h"
 #include "lyric2.h"
 #include "lyricpad.h"
 #include "minimisetogether.h"
@@ -60,12 +61,16 @@ void startUp()
     createWindows();
 }
 
-int run()
+int run(const QString &catalogue)
 {
     QGuiApplication::setDesktopFileName("io.github.versidra.Versidra");
     initialise();
     startUp();
     LSheet->show();
+    // Once the loop runs, so that a box it shows opens over the shown window.
+    if (!catalogue.isEmpty())
+        QMetaObject::invokeMethod(
+            LSheet, [catalogue] { runHandler([&] { LSheet->loadCatalogue(catalogue); }); }, Qt::QueuedConnection);
     QApplication::exec();
     destroyWindows();
     return 0;

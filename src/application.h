@@ -29,9 +29,10 @@ void createWindows();
 void startUp();
 
 // The whole run inside an existing QApplication: initialise, start up, show
-// the main window, run the message loop until it closes, destroy the windows.
-// The exit code is always 0.
-int run();
+// the main window, load the catalogue file when one is named (as Load does
+// with the name chosen in its dialog), run the message loop until the window
+// closes, destroy the windows. The exit code is always 0.
+int run(const QString &catalogue = QString());
 void destroyWindows();
 
 } // namespace Application

@@ -65,7 +65,10 @@ public:
     void Paste1Click();
     void CabutClick();
 
-    // The current catalogue file: the name last confirmed in the open dialog.
+    // Load's work once a name is chosen: reads the whole file, then puts its
+    // records in place of the catalogue and makes it the current catalogue file.
+    void loadCatalogue(const QString &fileName);
+    // The current catalogue file: the name last loaded.
     QString catalogueFile() const { return m_openFileName; }
 
 protected:
@@ -84,7 +87,7 @@ private:
 
     QFileDialog *m_openDialog = nullptr;
     QFileDialog *m_saveDialog = nullptr;
-    QString m_openFileName; // the open dialog's file name
+    QString m_openFileName; // the open dialog's file name, also set by a load at start
     QString m_saveFileName; // the save dialog's, shared with the lyric pad's save
     bool m_exiting = false; // Exit has asked its question and closes the window
 };

@@ -36,13 +36,17 @@ void TLSheet::New1Click()
 
 void TLSheet::Load1Click()
 {
-    // The file is read in full before anything changes: a cancel or a failure leaves
-    // the catalogue and the current catalogue file as they were.
     const std::optional<QString> chosen = FileDialog::run(OpenDialog1(), m_openFileName);
-    if (!chosen)
-        return;
-    const CatalogueFile::ReadResult file = CatalogueFile::read(fileNameBytes(*chosen));
-    m_openFileName = *chosen;
+    if (chosen)
+        loadCatalogue(*chosen);
+}
+
+void TLSheet::loadCatalogue(const QString &fileName)
+{
+    // The file is read in full before anything changes: a failure leaves the
+    // catalogue and the current catalogue file as they were.
+    const CatalogueFile::ReadResult file = CatalogueFile::read(fileNameBytes(fileName));
+    m_openFileName = fileName;
     RegSheet->ResetCatalogue();
     for (const CatalogueRecord &record : file.records)
         RegSheet->AppendRecord(record.Title, record.FileName);
