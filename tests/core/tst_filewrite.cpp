@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Runs its arguments with an empty /proc; given to sh in a mount namespace of its own.
+static const QString kHideProc = "mount -t tmpfs none /proc && exec \"$@\"";
+
 static QByteArray bytesOf(const QString &path)
 {
     return QFile::encodeName(path);
@@ -83,6 +86,7 @@ class TestFileWrite : public QObject {
     QTemporaryDir dir;
     bool m_root = ::getuid() == 0;
     bool m_canBecomeNobody = false;
+    bool m_canHideProc = false; // a mount namespace can be made (not in a chroot, say)
     gid_t m_shared = 0; // a group that nobody is made a member of
 
     // The command line run by the ordinary user: nobody, also in the shared
@@ -102,6 +106,7 @@ private slots:
         m_shared = users ? users->gr_gid : 0;
         const QStringList probe = asUser({"true"});
         m_canBecomeNobody = m_root && users && QProcess::execute(probe.first(), probe.mid(1)) == 0;
+        m_canHideProc = m_root && QProcess::execute("unshare", {"--mount", "sh", "-c", kHideProc, "sh", "true"}) == 0;
     }
 
     void replacesKeepingPermissions()
@@ -286,6 +291,8 @@ private slots:
         if (!m_root && (fileOwner == "other" || fileGroup == "shared" || fileGroup == "root's" || folder == "shared"
                         || folder == "sticky" || withoutProc))
             QSKIP("giving a file to another user or group, or hiding /proc, needs root");
+        if (withoutProc && !m_canHideProc)
+            QSKIP("no mount namespace can be made here to hide /proc in");
         const uid_t user = m_root ? 65534 : ::getuid();
         const gid_t group = m_root ? 65534 : ::getgid();
         QTemporaryDir here;
@@ -313,10 +320,8 @@ private slots:
 
         QProcess save;
         QStringList command = asUser({REPLACE_TOOL, path, "new\r\n"});
-        if (withoutProc) { // an empty /proc, in a mount namespace of its own
-            const QString hideProc = "mount -t tmpfs none /proc && exec \"$@\"";
-            command = QStringList{"unshare", "--mount", "sh", "-c", hideProc, "sh"} + command;
-        }
+        if (withoutProc) // an empty /proc, in a mount namespace of its own
+            command = QStringList{"unshare", "--mount", "sh", "-c", kHideProc, "sh"} + command;
         save.start(command.first(), command.mid(1));
         QVERIFY(save.waitForFinished());
         QCOMPARE(QString::fromUtf8(save.readAllStandardOutput()), named(message, path));

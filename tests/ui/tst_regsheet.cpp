@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStorageInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -575,7 +576,7 @@ private slots:
         chooseDrive(otherRoot);
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), otherRoot);
         doubleClick(RegSheet->DirectoryListBox1, "tunes");
-        chooseDrive("/");
+        chooseDrive(QStorageInfo(tree.path()).rootPath()); // "/", or the test folder's own file system
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), tree.filePath("songs"));
         QCOMPARE(QDir::currentPath(), QDir(tree.filePath("songs")).canonicalPath());
         chooseDrive(otherRoot);
