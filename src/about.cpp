@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "glyphs.h"
 #include "windowfont.h"
 
 #include <QFrame>
@@ -51,7 +52,7 @@ TAboutBox::TAboutBox()
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName("ProgramIcon");
     ProgramIcon->setAccessibleName("A cartoon fish in blue water");
-    ProgramIcon->setPixmap(QPixmap(":/glyphs/fish.xpm"));
+    ProgramIcon->setPixmap(fishPicture());
     ProgramIcon->setGeometry(24, 16, 80, 67);
 
     Label1 = label(Panel1, "Label1", "Versidra team", 120, 12, "Times New Roman", 13, true, Qt::blue);

@@ -5,6 +5,36 @@
 
 namespace {
 
+// The pictures are compiled in and decoded by Qt's own XPM reader: reading
+// them as files would first make Qt scan its image-format plugins, which
+// start-up needs for nothing else.
+namespace Xpm {
+#include "glyphs/exit.xpm"
+#include "glyphs/fish.xpm"
+#include "glyphs/pause.xpm"
+#include "glyphs/reg.xpm"
+#include "glyphs/roll.xpm"
+#include "glyphs/savepad.xpm"
+#include "glyphs/show.xpm"
+#include "glyphs/versidra.xpm"
+} // namespace Xpm
+
+struct Glyph {
+    const char *name;
+    const char *const *xpm;
+};
+const Glyph kGlyphs[] = {{"exit", Xpm::exit}, {"pause", Xpm::pause}, {"reg", Xpm::reg},
+                         {"roll", Xpm::roll}, {"savepad", Xpm::savepad}, {"show", Xpm::show}};
+
+const char *const *glyphPicture(const QString &name)
+{
+    for (const Glyph &glyph : kGlyphs)
+        if (name == QLatin1String(glyph.name))
+            return glyph.xpm;
+    Q_ASSERT_X(false, "glyphIcon", "no such glyph");
+    return nullptr;
+}
+
 // One square image of the picture, with the key colour made transparent.
 QPixmap part(const QImage &picture, int left, QRgb key)
 {
@@ -20,7 +50,7 @@ QPixmap part(const QImage &picture, int left, QRgb key)
 
 QIcon glyphIcon(const QString &name)
 {
-    const QImage picture(":/glyphs/" + name + ".xpm");
+    const QImage picture(glyphPicture(name));
     const QRgb key = picture.pixel(0, picture.height() - 1);
     QIcon icon;
     icon.addPixmap(part(picture, 0, key), QIcon::Normal);
@@ -30,5 +60,10 @@ QIcon glyphIcon(const QString &name)
 
 QIcon programIcon()
 {
-    return QIcon(":/glyphs/versidra.xpm");
+    return QIcon(QPixmap(Xpm::versidra));
+}
+
+QPixmap fishPicture()
+{
+    return QPixmap(Xpm::fish);
 }
