@@ -11,10 +11,10 @@
 
 TLSheet *LSheet = nullptr;
 TRegSheet *RegSheet = nullptr;
-TAboutBox *AboutBox = nullptr;
 
 namespace {
 QString g_helpFile;
+TAboutBox *g_aboutBox = nullptr;
 }
 
 namespace Application {
@@ -51,7 +51,13 @@ void createWindows()
     LSheet = new TLSheet;
     RegSheet = new TRegSheet;
     new MinimiseTogether(LSheet, RegSheet);
-    AboutBox = new TAboutBox;
+}
+
+TAboutBox *aboutBox()
+{
+    if (!g_aboutBox)
+        g_aboutBox = new TAboutBox;
+    return g_aboutBox;
 }
 
 void startUp()
@@ -78,10 +84,10 @@ int run(const QString &catalogue)
 
 void destroyWindows()
 {
-    delete AboutBox;
+    delete g_aboutBox;
     delete RegSheet;
     delete LSheet;
-    AboutBox = nullptr;
+    g_aboutBox = nullptr;
     RegSheet = nullptr;
     LSheet = nullptr;
 }

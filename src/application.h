@@ -1,6 +1,7 @@
 #pragma once
 // The application object's part that is ours: its title, its help file name
-// and the three windows, created once at start-up in this order.
+// and the three windows: the two made at start-up in this order, the about box
+// when it is first asked for.
 #include <QString>
 
 class TLSheet;
@@ -9,7 +10,6 @@ class TAboutBox;
 
 extern TLSheet *LSheet;
 extern TRegSheet *RegSheet;
-extern TAboutBox *AboutBox;
 
 namespace Application {
 
@@ -21,11 +21,15 @@ QString title();
 void setHelpFile(const QString &name);
 QString helpFile();
 
-// LSheet (the main window), then RegSheet, then AboutBox; all hidden.
+// LSheet (the main window), then RegSheet; both hidden.
 void createWindows();
 
+// The about box, made on the first call (start-up's first paint shows nothing
+// of it) and kept, with its note and its place, until the windows go.
+TAboutBox *aboutBox();
+
 // Start-up before the run: the title "Versidra", the help file name
-// "versidra.hlp", then the three windows.
+// "versidra.hlp", then the windows.
 void startUp();
 
 // The whole run inside an existing QApplication: initialise, start up, show

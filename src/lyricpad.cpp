@@ -243,7 +243,7 @@ void TLSheet::HowTo1Click()
 
 void TLSheet::About1Click()
 {
-    AboutBox->exec();
+    Application::aboutBox()->exec();
 }
 
 void TLSheet::CabutClick()

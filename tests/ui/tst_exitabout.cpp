@@ -158,21 +158,21 @@ private slots:
 
     void aboutBoxLayout()
     {
-        QCOMPARE(AboutBox->windowTitle(), "About it");
-        QCOMPARE(AboutBox->size(), QSize(298, 173));
-        QCOMPARE(AboutBox->Panel1->geometry(), QRect(8, 8, 281, 161));
-        QCOMPARE(AboutBox->ProgramIcon->geometry(), QRect(24, 16, 80, 67));
-        QCOMPARE(AboutBox->ProgramIcon->pixmap().size(), QSize(80, 67));
-        QCOMPARE(AboutBox->ProductName->text(), "Versidra");
-        QCOMPARE(AboutBox->ProductName->pos(), QPoint(120, 24));
-        QCOMPARE(AboutBox->ProductName->font().pixelSize(), 21);
-        QCOMPARE(AboutBox->Version->text(), "First Release");
-        QCOMPARE(AboutBox->Label1->pos(), QPoint(120, 12));
-        QCOMPARE(AboutBox->Copyright->pos(), QPoint(120, 64));
-        QCOMPARE(AboutBox->Label2->text(), "I'd like to extent my grateful appreciation to :");
-        QCOMPARE(AboutBox->Label2->pos(), QPoint(8, 96));
-        QCOMPARE(AboutBox->Memo1->geometry(), QRect(8, 112, 265, 41));
-        const QStringList memo = AboutBox->Memo1->toPlainText().split('\n');
+        QCOMPARE(Application::aboutBox()->windowTitle(), "About it");
+        QCOMPARE(Application::aboutBox()->size(), QSize(298, 173));
+        QCOMPARE(Application::aboutBox()->Panel1->geometry(), QRect(8, 8, 281, 161));
+        QCOMPARE(Application::aboutBox()->ProgramIcon->geometry(), QRect(24, 16, 80, 67));
+        QCOMPARE(Application::aboutBox()->ProgramIcon->pixmap().size(), QSize(80, 67));
+        QCOMPARE(Application::aboutBox()->ProductName->text(), "Versidra");
+        QCOMPARE(Application::aboutBox()->ProductName->pos(), QPoint(120, 24));
+        QCOMPARE(Application::aboutBox()->ProductName->font().pixelSize(), 21);
+        QCOMPARE(Application::aboutBox()->Version->text(), "First Release");
+        QCOMPARE(Application::aboutBox()->Label1->pos(), QPoint(120, 12));
+        QCOMPARE(Application::aboutBox()->Copyright->pos(), QPoint(120, 64));
+        QCOMPARE(Application::aboutBox()->Label2->text(), "I'd like to extent my grateful appreciation to :");
+        QCOMPARE(Application::aboutBox()->Label2->pos(), QPoint(8, 96));
+        QCOMPARE(Application::aboutBox()->Memo1->geometry(), QRect(8, 112, 265, 41));
+        const QStringList memo = Application::aboutBox()->Memo1->toPlainText().split('\n');
         QCOMPARE(memo.size(), 6);
         QVERIFY(!memo[0].isEmpty() && !memo[2].isEmpty() && memo[3].isEmpty() && memo[5].isEmpty());
     }
@@ -182,7 +182,7 @@ private slots:
         QList<QLabel *> labels;
         QList<QSize> shown;
         UiTest::whenModal<QDialog>([&](QDialog *) {
-            TAboutBox *box = AboutBox;
+            TAboutBox *box = Application::aboutBox();
             labels = {box->Label1, box->ProductName, box->Version, box->Copyright, box->Label2};
             for (QLabel *label : labels)
                 shown << label->size();
@@ -198,7 +198,7 @@ private slots:
     {
         QPoint closedAt;
         UiTest::whenModal<QDialog>([&](QDialog *) {
-            TAboutBox *box = AboutBox;
+            TAboutBox *box = Application::aboutBox();
             // Centred by the outer size, frame included.
             const QRect screen = box->screen()->geometry();
             const QSize outer = box->frameGeometry().size();
@@ -225,12 +225,12 @@ private slots:
             box->close();
         });
         LSheet->About1->trigger();
-        QVERIFY(!AboutBox->isVisible());
-        QCOMPARE(AboutBox->Memo1->toPlainText().left(12), "Hi everyone ");
-        QCOMPARE(AboutBox->Memo1->document()->blockCount(), 6);
+        QVERIFY(!Application::aboutBox()->isVisible());
+        QCOMPARE(Application::aboutBox()->Memo1->toPlainText().left(12), "Hi everyone ");
+        QCOMPARE(Application::aboutBox()->Memo1->document()->blockCount(), 6);
 
         UiTest::whenModal<QDialog>([&](QDialog *) {
-            TAboutBox *box = AboutBox;
+            TAboutBox *box = Application::aboutBox();
             QCOMPARE(box->pos(), closedAt); // not centred anew
             QVERIFY(box->Memo1->toPlainText().startsWith("Hi everyone"));
             box->close();

@@ -72,7 +72,9 @@ private slots:
         RegSheet->AppendRecord("First song", "first.lyr");
         showMain();
         QVERIFY(!RegSheet->isVisible());
-        QVERIFY(!AboutBox->isVisible());
+        // The about box is made when it is first asked for, not at start.
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(window->objectName() != "AboutBox");
         // The first activation copies the sheet's titles.
         QCOMPARE(activations, 1);
         QCOMPARE(LSheet->Judul->count(), 1);
