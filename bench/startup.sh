@@ -13,8 +13,12 @@ programs=("bare Qt=$build/bench/start_bare")
 [ -z "$other" ] || programs+=("Versidra ($other)=$other/bench/start_versidra")
 programs+=("Versidra=$build/bench/start_versidra")
 declare -A paint rss
-for _ in $(seq "$runs"); do
-    for p in "${programs[@]}"; do
+# Each round starts at the next program, so that every program runs as often
+# right after each other one (a program started after another finds more of
+# their shared libraries and fonts warm).
+for round in $(seq "$runs"); do
+    for i in "${!programs[@]}"; do
+        p=${programs[(i + round) % ${#programs[@]}]}
         out=$(T0=$(date +%s%N) "${p#*=}")
         paint[${p%%=*}]+="$(sed 's/.*first_paint_ms=\([0-9.]*\).*/\1/' <<<"$out") "
         rss[${p%%=*}]+="$(sed 's/.*peak_rss_kb=\([0-9]*\).*/\1/' <<<"$out") "
