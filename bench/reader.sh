@@ -6,6 +6,7 @@
 # Usage: bench/reader.sh BUILD_DIR [RUNS [BUILD_DIR...]]
 set -eu
 . "$(dirname "$0")/../scripts/packages.sh"
+. "$(dirname "$0")/median.sh"
 ensure_packages "${BENCH_PACKAGES[@]}"
 builds=("$1")
 runs=${2:-5}
@@ -31,7 +32,6 @@ for c in "${commands[@]}"; do
     /usr/bin/time -f %M -o "$mem" $c "$file" > /dev/null
     peak[$c]=$(cat "$mem")
 done
-median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 w=$(median <<<"${times[wc -l]}")
 printf '%-48s %9s %9s %9s %10s\n' "median of $runs runs, $((size / 1000000)) MB" ms MB/s "/ wc -l" "peak (MB)"
 for c in "${commands[@]}"; do

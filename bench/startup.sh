@@ -8,6 +8,7 @@ build=$1
 runs=${2:-15}
 other=${3:-}
 . "$(dirname "$0")/../tests/e2e/xsession.sh"
+. "$(dirname "$0")/median.sh"
 xs_start
 programs=("bare Qt=$build/bench/start_bare")
 [ -z "$other" ] || programs+=("Versidra ($other)=$other/bench/start_versidra")
@@ -24,7 +25,6 @@ for round in $(seq "$runs"); do
         rss[${p%%=*}]+="$(sed 's/.*peak_rss_kb=\([0-9]*\).*/\1/' <<<"$out") "
     done
 done
-median() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 printf "%-40s %14s %8s %14s %8s\n" "median of $runs runs" "first paint ms" "ratio" "peak memory MB" "ratio"
 bp=$(median <<<"${paint[bare Qt]}")
 br=$(median <<<"${rss[bare Qt]}")
