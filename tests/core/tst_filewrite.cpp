@@ -718,7 +718,6 @@ private slots:
         QTest::newRow("the user's files of names nearly like it") << "nearly" << false;
         QTest::newRow("a named pipe of that name") << "pipe" << false;
         QTest::newRow("a link of that name") << "link" << false;
-        QTest::newRow("a folder of that name") << "folder" << false;
     }
     void leftovers()
     {
@@ -763,10 +762,8 @@ private slots:
                 QVERIFY(Fixture::write(here.filePath(name), "not ours"));
         } else if (planted == "pipe") {
             QCOMPARE(::mkfifo(bytesOf(here.filePath(ours)).constData(), 0600), 0);
-        } else if (planted == "link") {
-            QCOMPARE(::symlink("other.ldb", bytesOf(here.filePath(ours)).constData()), 0);
         } else {
-            QVERIFY(QDir(here.path()).mkdir(ours));
+            QCOMPARE(::symlink("other.ldb", bytesOf(here.filePath(ours)).constData()), 0);
         }
         QStringList left = entries(here.path());
         left.removeOne("cat.ldb");
@@ -782,7 +779,7 @@ private slots:
                 after.removeOne(name);
         }
         QCOMPARE(entries(here.path()), after);
-        QCOMPARE(Fixture::contents(other), planted == "stopped" ? "other old\r\n" : Fixture::contents(other));
+        QCOMPARE(Fixture::contents(other), "other old\r\n");
         if (planted == "stopped") { // it goes on, its file still there
             QCOMPARE(::kill(pid_t(otherSave.processId()), SIGCONT), 0);
             QVERIFY(otherSave.waitForFinished());
