@@ -2,9 +2,11 @@
 
 #include "core/error.h"
 #include "core/filewriteways.h"
+#include "core/temporarynames.h"
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace FileWrite {
@@ -19,17 +21,36 @@ std::string folderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The kernel's protected_symlinks rule, held whatever the system's setting:
+// in a sticky folder that everyone may write, a link is followed only when the
+// user or the folder's owner owns it, so that no other user can steer a save.
+bool mayFollow(const struct stat &link, const std::string &folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
+}
+
 // The file that path names through its symbolic links, also a missing one
-// that a link names; empty for a loop or a link that cannot be read.
+// that a link names; empty for a loop, a link that cannot be read or one that
+// may not be followed. Each link is looked at and read through one handle, so
+// that it cannot be swapped in between.
 std::string followLinks(std::string path)
 {
     for (int link = 0; link <= 40; ++link) { // as many as the system follows
+        const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
             return path;
+        }
         std::string to(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-        if (n <= 0 || std::size_t(n) == to.size())
+        const ssize_t n = ::readlinkat(fd, "", to.data(), to.size());
+        ::close(fd);
+        if (n <= 0 || std::size_t(n) == to.size() || !mayFollow(st, folderOf(path)))
             return {};
         to.resize(std::size_t(n));
         path = to[0] == '/' ? to : folderOf(path) + "/" + to;
@@ -59,6 +80,8 @@ void replace(const std::string &path, const std::string &bytes)
     if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
         throw cannotCreate;
     const bool folderTakesFiles = mayWrite(folder, folderStat);
+    if (folderTakesFiles)
+        TemporaryNames::removeLeftovers(folder);
 
     Outcome outcome = Outcome::CannotCreate;
     struct stat st {};
@@ -66,11 +89,10 @@ void replace(const std::string &path, const std::string &bytes)
         if (errno == ENOENT && folderTakesFiles)
             outcome = writeNewFile(folder, target, bytes, nullptr);
     } else if (S_ISREG(st.st_mode) && mayWrite(target, st)) {
-        if (folderTakesFiles)
-            outcome = writeNewFile(folder, target, bytes, &st);
-        // A new file would be the saver's: another user's file (or one of a
-        // group the saver is not in) keeps its owner only when written over.
-        if (!folderTakesFiles || outcome == Outcome::OwnerNotKept)
+        // A file with more than one name is written over, so that every name
+        // sees the save.
+        outcome = folderTakesFiles && st.st_nlink == 1 ? writeNewFile(folder, target, bytes, &st) : Outcome::InPlace;
+        if (outcome == Outcome::InPlace)
             outcome = writeInPlace(target, bytes);
     }
     if (outcome == Outcome::CannotCreate)

@@ -1,7 +1,9 @@
 #include "core/filewriteways.h"
 
+#include "core/fileattributes.h"
+#include "core/temporarynames.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,21 +58,22 @@ void syncFolder(const std::string &folder)
 // save killed before the file is complete leaves nothing. A new target gets
 // the unnamed file's name in one step; an existing one is replaced by a rename
 // from a short name beside it (Linux renames no unnamed file), so a kill
-// between the two leaves a complete copy of the new file named ".versidra-*".
-// Elsewhere, or when asked, the file is named from the start. Closed, and
-// removed if named, unless it was put in place.
+// between the two leaves a complete copy of the new file under that name.
+// Elsewhere, or when asked, the file is named from the start. Short names are
+// unpredictable, and held while the save runs, so that the next save can tell
+// a killed one's leftovers (see TemporaryNames). Closed, and removed if named,
+// unless it was put in place.
 class TemporaryFile {
 public:
     TemporaryFile(const std::string &folder, bool unnamed) : m_folder(folder)
     {
-        if (unnamed)
+        if (unnamed) {
             m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (!unnamed || (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR))) { // no O_TMPFILE here
-            m_name = folder + "/.versidra-XXXXXX";
-            m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
-            if (m_fd < 0)
-                m_name.clear();
+            if (m_fd >= 0)
+                TemporaryNames::hold(m_fd); // nobody else can have it yet
         }
+        if (!unnamed || (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR))) // no O_TMPFILE here
+            createNamed();
     }
     ~TemporaryFile()
     {
@@ -101,6 +104,30 @@ public:
     }
 
 private:
+    // Names taken (by another user, say) are passed over.
+    static constexpr int kAttempts = 100;
+
+    void createNamed()
+    {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const std::string name = TemporaryNames::fresh(m_folder);
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                return;
+            if (fd < 0)
+                continue;
+            // Another save may have taken it for a leftover before the lock.
+            struct stat held {}, named {};
+            if (TemporaryNames::hold(fd) && ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0
+                && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                m_fd = fd;
+                m_name = name;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+
     // Gives the unnamed file a name, through /proc.
     bool nameAs(const std::string &name) const
     {
@@ -111,9 +138,8 @@ private:
     // A short name beside the target.
     bool link()
     {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name =
-                m_folder + "/.versidra-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const std::string name = TemporaryNames::fresh(m_folder);
             if (nameAs(name)) {
                 m_name = name;
                 return true;
@@ -138,10 +164,14 @@ Outcome writeNewFile(const std::string &folder, const std::string &target, const
         TemporaryFile file(folder, unnamed);
         if (file.fd() < 0)
             return Outcome::CannotCreate;
-        // The owner first: giving a file away clears its set-user-ID bits.
+        // The owner first: giving a file away clears its set-user-ID bits. The
+        // mode last: it also sets the ACL's mask, which the mode's group bits
+        // show when there is an ACL.
         if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
             && ::fchown(file.fd(), old->st_uid, old->st_gid) != 0)
-            return Outcome::OwnerNotKept;
+            return Outcome::InPlace;
+        if (old && !copyAttributes(target, file.fd()))
+            return Outcome::InPlace;
         if (::fchmod(file.fd(), old ? (old->st_mode & 07777) : newFileMode()) != 0)
             return Outcome::CannotCreate;
         if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
@@ -153,6 +183,10 @@ Outcome writeNewFile(const std::string &folder, const std::string &target, const
             syncFolder(folder);
             return Outcome::Written;
         }
+        // A file mounted into place (EBUSY), or on another file system than
+        // its folder's name for it (EXDEV), is not renamed over.
+        if (errno == EBUSY || errno == EXDEV)
+            return Outcome::InPlace;
         // Without /proc an unnamed file cannot be named: again, named from the start.
         if (!file.unnamed() || errno != ENOENT)
             return Outcome::CannotCreate;
@@ -162,7 +196,8 @@ Outcome writeNewFile(const std::string &folder, const std::string &target, const
 
 Outcome writeInPlace(const std::string &target, const std::string &bytes)
 {
-    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    // The target is the file itself, never a link that could have been put there since.
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Outcome::CannotCreate;
     std::string old;

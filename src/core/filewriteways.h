@@ -6,18 +6,20 @@
 
 namespace FileWrite {
 
-enum class Outcome { Written, CannotCreate, WriteError, OwnerNotKept };
+// InPlace: a new file cannot stand in for the old one; write over it instead.
+enum class Outcome { Written, CannotCreate, WriteError, InPlace };
 
 // A complete new file, written unnamed in target's folder, then put in place
-// of target, the folder synced after. It takes old's permissions, owner and
-// group; OwnerNotKept, with nothing changed, when it may not have that owner
-// or group. Without old it is a new file by the umask.
+// of target, the folder synced after. It takes old's permissions, owner,
+// group and extended attributes (its ACL among them); InPlace, with nothing
+// changed, when it may not have them or target cannot be renamed over (a file
+// mounted into place). Without old it is a new file by the umask.
 Outcome writeNewFile(const std::string &folder, const std::string &target, const std::string &bytes,
                      const struct stat *old);
 
 // The bytes written over the existing file, for a folder that takes no new
-// file or a file a new one could not stand in for; if that fails, the old
-// bytes are put back.
+// file, a file with more than one name, or one a new file could not stand in
+// for; if that fails, the old bytes are put back.
 Outcome writeInPlace(const std::string &target, const std::string &bytes);
 
 } // namespace FileWrite

@@ -3,12 +3,16 @@
 #include "core/error.h"
 #include "core/filewrite.h"
 #include "fixtures.h"
+#include "readfault/savefault.h"
 #include "smalldisk.h"
 
+#include <csignal>
 #include <grp.h>
+#include <optional>
 #include <random>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // Runs its arguments with an empty /proc; given to sh in a mount namespace of its own.
@@ -36,6 +40,52 @@ static mode_t modeOf(const QString &path)
 static QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// What the path holds: a regular file's bytes, else what it is (a named pipe
+// is never opened: that would wait for a writer).
+static QByteArray state(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(bytesOf(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return "<named pipe>";
+    return Fixture::contents(path);
+}
+
+// A file's extended attributes, the ACL's among them, by name.
+static QMap<QByteArray, QByteArray> attributesOf(const QString &path)
+{
+    QMap<QByteArray, QByteArray> attributes;
+    const QByteArray file = bytesOf(path);
+    QByteArray names(65536, '\0');
+    const ssize_t n = ::llistxattr(file.constData(), names.data(), std::size_t(names.size()));
+    for (const QByteArray &name : names.left(n < 0 ? 0 : int(n)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t size = ::lgetxattr(file.constData(), name.constData(), value.data(), std::size_t(value.size()));
+        attributes[name] = value.left(size < 0 ? 0 : int(size));
+    }
+    return attributes;
+}
+
+// The ACL as getfacl gives it (for a file without one: what its mode gives).
+static QString aclOf(const QString &path)
+{
+    QProcess getfacl;
+    getfacl.start("getfacl", {"--omit-header", "--absolute-names", path});
+    getfacl.waitForFinished();
+    return QString::fromUtf8(getfacl.readAllStandardOutput());
+}
+
+// True once the process is stopped (by a signal).
+static bool isStopped(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
 }
 
 // Every name given in the folder while watched, also one gone again.
@@ -87,6 +137,8 @@ class TestFileWrite : public QObject {
     bool m_root = ::getuid() == 0;
     bool m_canBecomeNobody = false;
     bool m_canHideProc = false; // a mount namespace can be made (not in a chroot, say)
+    bool m_hasUserAttributes = false; // the test folder's file system takes user.* attributes
+    bool m_hasAcls = false; // and ACLs
     gid_t m_shared = 0; // a group that nobody is made a member of
 
     // The command line run by the ordinary user: nobody, also in the shared
@@ -99,6 +151,19 @@ class TestFileWrite : public QObject {
                + command;
     }
 
+    // Saves in this process ("self") or as nobody ("nobody", when root); the
+    // message, or none.
+    QString saveAs(const QString &saver, const QString &path, const QByteArray &bytes) const
+    {
+        if (saver == "self")
+            return replaceError(path, bytes);
+        const QStringList command = asUser({REPLACE_TOOL, path, QString::fromUtf8(bytes)});
+        QProcess save;
+        save.start(command.first(), command.mid(1));
+        save.waitForFinished();
+        return QString::fromUtf8(save.readAllStandardOutput());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -107,6 +172,11 @@ private slots:
         const QStringList probe = asUser({"true"});
         m_canBecomeNobody = m_root && users && QProcess::execute(probe.first(), probe.mid(1)) == 0;
         m_canHideProc = m_root && QProcess::execute("unshare", {"--mount", "sh", "-c", kHideProc, "sh", "true"}) == 0;
+        const QString probeFile = dir.filePath("probe");
+        QVERIFY(Fixture::write(probeFile, "probe"));
+        m_hasUserAttributes = ::setxattr(bytesOf(probeFile).constData(), "user.probe", "1", 1, 0) == 0;
+        m_hasAcls = QProcess::execute("setfacl", {"-m", "u:65534:r", probeFile}) == 0;
+        QVERIFY(QFile::remove(probeFile));
     }
 
     void replacesKeepingPermissions()
@@ -206,6 +276,70 @@ private slots:
         QCOMPARE(entries(here.filePath("sub")).filter(".versidra"), QStringList());
     }
 
+    // Another user's link in a shared folder, saved through by root or nobody.
+    // Links as their owners: songs.ldb first, each naming the next, the last
+    // the saver's own file beside the folder.
+    void protectedLinks_data()
+    {
+        QTest::addColumn<QString>("folderOwner");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QStringList>("linkOwners");
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("root through nobody's link, root's sticky folder everyone writes")
+            << "root" << 01777 << QStringList{"nobody"} << "self" << false;
+        QTest::newRow("root through its own link leading on through nobody's")
+            << "root" << 01777 << QStringList{"root", "nobody"} << "self" << false;
+        QTest::newRow("nobody through nobody's own link") << "root" << 01777 << QStringList{"nobody"} << "nobody" << true;
+        QTest::newRow("nobody through the folder owner's link")
+            << "root" << 01777 << QStringList{"root"} << "nobody" << true;
+        QTest::newRow("root through nobody's link in nobody's sticky folder")
+            << "nobody" << 01777 << QStringList{"nobody"} << "self" << true;
+        QTest::newRow("root through nobody's link, a folder everyone writes, not sticky")
+            << "root" << 0777 << QStringList{"nobody"} << "self" << true;
+        QTest::newRow("root through nobody's link, a sticky folder only root writes")
+            << "root" << 01755 << QStringList{"nobody"} << "self" << true;
+    }
+    void protectedLinks()
+    {
+        QFETCH(QString, folderOwner);
+        QFETCH(int, folderMode);
+        QFETCH(QStringList, linkOwners);
+        QFETCH(QString, saver);
+        QFETCH(bool, followed);
+        if (!m_canBecomeNobody)
+            QSKIP("needs root and the user nobody: the links' owners and the saver are two real users");
+        const auto uid = [](const QString &user) { return user == "nobody" ? uid_t(65534) : uid_t(0); };
+        QTemporaryDir here;
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), 0755), 0);
+        const QString shared = here.filePath("shared"), target = here.filePath("target.ldb");
+        QVERIFY(QDir(here.path()).mkdir("shared"));
+        QCOMPARE(::chown(bytesOf(shared).constData(), uid(folderOwner), uid(folderOwner)), 0);
+        QCOMPARE(::chmod(bytesOf(shared).constData(), mode_t(folderMode)), 0);
+        make(target, "old bytes\r\n", 0600);
+        QCOMPARE(::chown(bytesOf(target).constData(), uid(saver == "self" ? "root" : saver), 0), 0);
+        for (int i = 0; i < linkOwners.size(); ++i) {
+            const QString link = shared + (i == 0 ? "/songs.ldb" : QString("/link%1").arg(i));
+            const QString next = i + 1 < linkOwners.size() ? shared + QString("/link%1").arg(i + 1) : target;
+            QCOMPARE(::symlink(bytesOf(next).constData(), bytesOf(link).constData()), 0);
+            QCOMPARE(::lchown(bytesOf(link).constData(), uid(linkOwners[i]), uid(linkOwners[i])), 0);
+        }
+        const QStringList before = entries(shared);
+        struct stat was {};
+        ::stat(bytesOf(target).constData(), &was);
+
+        const QString songs = shared + "/songs.ldb";
+        QCOMPARE(saveAs(saver, songs, "new\r\n"), followed ? QString() : QString("Cannot create file %1").arg(songs));
+        QCOMPARE(Fixture::contents(target), followed ? QByteArray("new\r\n") : QByteArray("old bytes\r\n"));
+        QCOMPARE(entries(shared), before);
+        QVERIFY(QFileInfo(songs).isSymLink());
+        QCOMPARE(entries(here.path()), (QStringList{"shared", "target.ldb"}));
+        struct stat is {};
+        ::stat(bytesOf(target).constData(), &is);
+        QCOMPARE(is.st_uid, was.st_uid);
+        QCOMPARE(is.st_mode, was.st_mode);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("setup");
@@ -213,6 +347,7 @@ private slots:
         QTest::newRow("new file in a folder without write bits") << "read-only folder";
         QTest::newRow("missing folder") << "missing folder";
         QTest::newRow("a folder by that name") << "folder";
+        QTest::newRow("a named pipe by that name") << "named pipe";
     }
     void refusals()
     {
@@ -227,13 +362,15 @@ private slots:
             QCOMPARE(::chmod(bytesOf(here.filePath("locked")).constData(), 0555), 0);
         } else if (setup == "missing folder") {
             path = here.filePath("nowhere/cat.ldb");
+        } else if (setup == "named pipe") {
+            QCOMPARE(::mkfifo(bytesOf(path).constData(), 0644), 0);
         } else {
             QVERIFY(QDir(here.path()).mkdir("cat.ldb"));
         }
-        const QByteArray before = Fixture::contents(path);
+        const QByteArray before = state(path);
         const QStringList entriesBefore = entries(QFileInfo(path).path());
         QCOMPARE(replaceError(path, "new"), QString("Cannot create file %1").arg(path));
-        QCOMPARE(Fixture::contents(path), before);
+        QCOMPARE(state(path), before);
         QCOMPARE(entries(QFileInfo(path).path()), entriesBefore);
         ::chmod(bytesOf(here.filePath("locked")).constData(), 0755);
     }
@@ -339,6 +476,96 @@ private slots:
         }
     }
 
+    // What a replaced file had, and whether it keeps its inode (written in
+    // place) or a new file stands in for it.
+    void keepsWhatTheFileHad_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("an ACL whose owning group may only read") << "acl" << "self" << false;
+        QTest::newRow("extended attributes") << "attributes" << "self" << false;
+        QTest::newRow("no ACL, in a folder with a default ACL") << "default acl" << "self" << false;
+        QTest::newRow("two names") << "hard link" << "self" << true;
+        QTest::newRow("an attribute only root may give, saved by another user") << "security" << "nobody" << true;
+    }
+    void keepsWhatTheFileHad()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, saver);
+        QFETCH(bool, inPlace);
+        if ((setup == "acl" || setup == "default acl") && !m_hasAcls)
+            QSKIP("the test folder's file system takes no ACL (or setfacl is missing)");
+        if (setup == "attributes" && !m_hasUserAttributes)
+            QSKIP("the test folder's file system takes no user.* attributes");
+        if (saver == "nobody" && !m_canBecomeNobody)
+            QSKIP("needs root and the user nobody: root gives the attribute, nobody saves");
+        QTemporaryDir here;
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), 0755), 0);
+        const QString folder = here.filePath("case"), path = here.filePath("case/cat.ldb");
+        const QByteArray file = bytesOf(path);
+        QVERIFY(QDir(here.path()).mkdir("case"));
+        make(path, "old bytes\r\n", 0640);
+        if (setup == "acl") {
+            QCOMPARE(QProcess::execute("setfacl", {"-m", "u:65534:rw,g::r,m::rw", path}), 0);
+        } else if (setup == "attributes") {
+            const QByteArray binary("\0\x01\xff\n", 4), large(3000, 'v');
+            QCOMPARE(::setxattr(file.constData(), "user.origin", "lead sheet", 10, 0), 0);
+            QCOMPARE(::setxattr(file.constData(), "user.binary", binary.constData(), 4, 0), 0);
+            QCOMPARE(::setxattr(file.constData(), "user.large", large.constData(), std::size_t(large.size()), 0), 0);
+        } else if (setup == "default acl") {
+            QCOMPARE(QProcess::execute("setfacl", {"-d", "-m", "u:65534:rwx", folder}), 0);
+        } else if (setup == "hard link") {
+            QCOMPARE(::link(file.constData(), bytesOf(folder + "/other.ldb").constData()), 0);
+        } else if (setup == "security") {
+            for (const QString &p : {folder, path})
+                QCOMPARE(::chown(bytesOf(p).constData(), 65534, 65534), 0);
+            if (::setxattr(file.constData(), "security.versidra", "kept", 4, 0) != 0)
+                QSKIP("the test folder's file system takes no security.* attribute");
+        }
+        const QStringList names = entries(folder);
+        struct stat was {};
+        QCOMPARE(::stat(file.constData(), &was), 0);
+        const QMap<QByteArray, QByteArray> attributes = attributesOf(path);
+        const QString acl = aclOf(path);
+
+        QCOMPARE(saveAs(saver, path, "new\r\n"), QString());
+        for (const QString &name : names)
+            QCOMPARE(Fixture::contents(folder + "/" + name), "new\r\n");
+        QCOMPARE(entries(folder), names);
+        struct stat is {};
+        QCOMPARE(::stat(file.constData(), &is), 0);
+        QCOMPARE(is.st_uid, was.st_uid);
+        QCOMPARE(is.st_gid, was.st_gid);
+        QCOMPARE(is.st_mode, was.st_mode);
+        QCOMPARE(is.st_nlink, was.st_nlink);
+        QCOMPARE(is.st_ino == was.st_ino, inPlace);
+        QCOMPARE(aclOf(path), acl);
+        QCOMPARE(attributesOf(path), attributes);
+    }
+
+    // A file mounted into place cannot be renamed over: it is written in
+    // place, in a mount namespace of the save's own.
+    void bindMountedFile()
+    {
+        if (!m_canHideProc)
+            QSKIP("bind-mounting a file needs root and a mount namespace (not in a chroot)");
+        QTemporaryDir here;
+        const QString source = here.filePath("source.ldb"), mounted = here.filePath("cat.ldb");
+        make(source, "old bytes\r\n", 0640);
+        make(mounted, "under the mount\r\n", 0644);
+        const QString bind = "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\"";
+        QProcess save;
+        save.start("unshare", {"--mount", "sh", "-c", bind, "sh", source, mounted, REPLACE_TOOL, mounted, "new\r\n"});
+        QVERIFY(save.waitForFinished());
+        QCOMPARE(QString::fromUtf8(save.readAllStandardOutput() + save.readAllStandardError()), QString());
+        QCOMPARE(save.exitCode(), 0);
+        QCOMPARE(Fixture::contents(source), "new\r\n");
+        QCOMPARE(modeOf(source), mode_t(0640));
+        QCOMPARE(Fixture::contents(mounted), "under the mount\r\n");
+        QCOMPARE(entries(here.path()), (QStringList{"cat.ldb", "source.ldb"}));
+    }
+
     // A disk that takes fewer bytes than written, both for the new file
     // beside the old one and for writing in place (a folder without write bits).
     void fullDisk_data()
@@ -365,22 +592,63 @@ private slots:
         QCOMPARE(entries(folder), QStringList{"cat.ldb"});
     }
 
+    // An fsync that fails (EIO): the new bytes may not be on the disk, so the
+    // save fails and the old file stays as it was.
+    void failingSync_data()
+    {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("new file beside the old one") << true << true;
+        QTest::newRow("written in place") << false << true;
+        QTest::newRow("a new file") << true << false;
+    }
+    void failingSync()
+    {
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, exists);
+        if (!SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        QTemporaryDir here;
+        const QString path = here.filePath("cat.ldb");
+        if (exists)
+            make(path, "old contents\r\n", 0644);
+        const QStringList before = entries(here.path());
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), folderWritable ? 0755 : 0555), 0);
+        {
+            const SaveFault::SyncFails fault(here.path());
+            QCOMPARE(replaceError(path, "new contents\r\n"), "Stream write error");
+        }
+        ::chmod(bytesOf(here.path()).constData(), 0755);
+        QCOMPARE(Fixture::contents(path), exists ? QByteArray("old contents\r\n") : QByteArray("<missing>"));
+        QCOMPARE(entries(here.path()), before);
+    }
+
     // A save killed at any moment leaves the complete old file (or none) or
-    // the complete new one. Beside it, nothing; only a kill between naming the
-    // new file and renaming it over an existing one, two system calls apart,
-    // leaves that complete new file named .versidra-*: checked, counted and
-    // removed.
+    // the complete new one. Beside it, at most the new file under a short
+    // name: with unnamed files only a complete copy, from a kill between
+    // naming it and the rename over an existing file, two system calls apart;
+    // without them (named from the start) any part of it. The next save
+    // removes it.
     void killedSave_data()
     {
         QTest::addColumn<bool>("replacing");
-        QTest::addColumn<bool>("copyMayStay");
-        QTest::newRow("replacing a file") << true << true;
-        QTest::newRow("a new file") << false << false;
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<QString>("mayStay");
+        QTest::newRow("replacing a file") << true << true << "complete copy";
+        QTest::newRow("a new file") << false << true << "nothing";
+        QTest::newRow("replacing a file, no O_TMPFILE") << true << false << "any part";
+        QTest::newRow("a new file, no O_TMPFILE") << false << false << "any part";
     }
     void killedSave()
     {
         QFETCH(bool, replacing);
-        QFETCH(bool, copyMayStay);
+        QFETCH(bool, unnamedFiles);
+        QFETCH(QString, mayStay);
+        if (!unnamedFiles && !SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        std::optional<SaveFault::NoUnnamedFiles> named;
+        if (!unnamedFiles)
+            named.emplace();
         QTemporaryDir here;
         const QString path = here.filePath("big.ldb");
         const QStringList sizes{"1500000", "2000000"}; // 24 MB of "0123456789abcdef" and 32 MB
@@ -389,18 +657,19 @@ private slots:
             p.start(REPLACE_TOOL, {path, "0123456789abcdef", sizes[which]});
             QVERIFY(p.waitForStarted());
         };
-        QElapsedTimer clock;
-        clock.start();
-        { // one save in full, which also gives the span to kill in
+        const auto saveInFull = [&](int which) {
             QProcess p;
-            save(p, 0);
+            save(p, which);
             QVERIFY(p.waitForFinished(30000));
             QCOMPARE(p.exitCode(), 0);
-        }
+        };
+        QElapsedTimer clock;
+        clock.start();
+        saveInFull(0); // which also gives the span to kill in
         const int span = int(clock.elapsed()) + 20;
         std::mt19937 random(std::random_device{}());
         int killed = 0, copies = 0;
-        while (clock.elapsed() < 15000 && killed < 60) {
+        while (clock.elapsed() < 15000 && killed < 40) {
             if (!replacing)
                 QFile::remove(path);
             const QByteArray before = Fixture::contents(path);
@@ -415,19 +684,123 @@ private slots:
             QVERIFY2(now == before || now == expected(next), qPrintable(QString("%1 bytes").arg(now.size())));
             QStringList beside = entries(here.path());
             QVERIFY(beside.removeOne("big.ldb") || !QFileInfo::exists(path));
-            if (!beside.isEmpty() && copyMayStay) {
-                QCOMPARE(beside.size(), 1);
-                QVERIFY2(beside[0].startsWith(".versidra-"), qPrintable(beside[0]));
-                QVERIFY(now == before);
-                QVERIFY(Fixture::contents(here.filePath(beside[0])) == expected(next));
-                QVERIFY(QFile::remove(here.filePath(beside[0])));
-                beside.clear();
-                ++copies;
-            }
-            QCOMPARE(beside, QStringList());
+            if (beside.isEmpty())
+                continue;
+            QVERIFY2(mayStay != "nothing", qPrintable(beside.join(' ')));
+            QCOMPARE(beside.size(), 1);
+            QVERIFY2(beside[0].startsWith(".versidra-"), qPrintable(beside[0]));
+            QVERIFY(now == before);
+            const QByteArray copy = Fixture::contents(here.filePath(beside[0]));
+            QVERIFY2(expected(next).startsWith(copy) && (mayStay == "any part" || copy.size() == expected(next).size()),
+                     qPrintable(QString("%1 bytes").arg(copy.size())));
+            ++copies;
+            saveInFull(next);
+            QCOMPARE(entries(here.path()), QStringList{"big.ldb"});
         }
-        qInfo("%d saves killed, %d of them between naming the new file and the rename", killed, copies);
+        qInfo("%d saves killed, %d of them leaving the new file under a short name", killed, copies);
         QVERIFY2(killed >= 10, qPrintable(QString("only %1 saves killed midway").arg(killed)));
+        if (mayStay == "any part") // most kills come while the file is written
+            QVERIFY2(copies >= 1, "no kill left a part-written file: the next save's clean-up went untried");
+    }
+
+    // What earlier saves and others left in a sticky folder everyone writes:
+    // a save removes only its own kind's leftovers, and what it cannot tell
+    // from them stays. Another user's names cannot make it fail.
+    void leftovers_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the copy of a save killed before its rename") << "killed" << true;
+        QTest::newRow("the same, no O_TMPFILE") << "killed, no O_TMPFILE" << true;
+        QTest::newRow("the copy of a save still running, stopped before its rename") << "stopped" << false;
+        QTest::newRow("another user's files of that name, and at the names this process once used")
+            << "another user's" << false;
+        QTest::newRow("the user's files of names nearly like it") << "nearly" << false;
+        QTest::newRow("a named pipe of that name") << "pipe" << false;
+        QTest::newRow("a link of that name") << "link" << false;
+    }
+    void leftovers()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, removed);
+        const bool killed = planted.startsWith("killed");
+        if ((killed || planted == "stopped") && !SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        if (planted == "another user's" && !m_canBecomeNobody)
+            QSKIP("needs root and the user nobody to plant another user's files");
+        QTemporaryDir here;
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), 01777), 0);
+        const QString path = here.filePath("cat.ldb"), other = here.filePath("other.ldb");
+        make(path, "old\r\n", 0644);
+        make(other, "other old\r\n", 0644);
+        const QString ours = ".versidra-0123456789abcdef";
+        QProcess otherSave;
+        if (killed || planted == "stopped") {
+            std::optional<SaveFault::NoUnnamedFiles> named;
+            if (planted.endsWith("no O_TMPFILE"))
+                named.emplace();
+            const SaveFault::AtRename fault(killed ? "kill" : "stop");
+            otherSave.start(REPLACE_TOOL, {other, "other new\r\n"});
+            QVERIFY(otherSave.waitForStarted());
+        }
+        if (killed) {
+            QVERIFY(otherSave.waitForFinished());
+            QCOMPARE(otherSave.exitStatus(), QProcess::CrashExit);
+        } else if (planted == "stopped") {
+            QTRY_VERIFY_WITH_TIMEOUT(isStopped(otherSave.processId()), 30000);
+        } else if (planted == "another user's") {
+            QStringList names{ours};
+            for (int i = 0; i < 100; ++i)
+                names << QString(".versidra-%1-%2").arg(::getpid()).arg(i);
+            const QStringList touch = asUser(QStringList{"sh", "-c", "cd \"$1\" && shift && touch \"$@\"", "sh",
+                                                         here.path()} + names);
+            QCOMPARE(QProcess::execute(touch.first(), touch.mid(1)), 0);
+        } else if (planted == "nearly") {
+            for (const char *name : {".versidra-0123456789abcde", ".versidra-0123456789abcdef0",
+                                        ".versidra-0123456789ABCDEF", ".versidra-0123456789abcdef.ldb",
+                                        ".versidra-123-0", "versidra-0123456789abcdef"})
+                QVERIFY(Fixture::write(here.filePath(name), "not ours"));
+        } else if (planted == "pipe") {
+            QCOMPARE(::mkfifo(bytesOf(here.filePath(ours)).constData(), 0600), 0);
+        } else {
+            QCOMPARE(::symlink("other.ldb", bytesOf(here.filePath(ours)).constData()), 0);
+        }
+        QStringList left = entries(here.path());
+        left.removeOne("cat.ldb");
+        left.removeOne("other.ldb");
+        QVERIFY2(!left.isEmpty(), "nothing was planted");
+        const QStringList before = entries(here.path());
+
+        QCOMPARE(replaceError(path, "new\r\n"), QString());
+        QCOMPARE(Fixture::contents(path), "new\r\n");
+        QStringList after = before;
+        if (removed) {
+            for (const QString &name : left)
+                after.removeOne(name);
+        }
+        QCOMPARE(entries(here.path()), after);
+        QCOMPARE(Fixture::contents(other), "other old\r\n");
+        if (planted == "stopped") { // it goes on, its file still there
+            QCOMPARE(::kill(pid_t(otherSave.processId()), SIGCONT), 0);
+            QVERIFY(otherSave.waitForFinished());
+            QCOMPARE(otherSave.exitCode(), 0);
+            QCOMPARE(Fixture::contents(other), "other new\r\n");
+            QCOMPARE(entries(here.path()), (QStringList{"cat.ldb", "other.ldb"}));
+        }
+    }
+
+    // Each save's short name is new, so that no one can take it beforehand.
+    void namesDifferEachSave()
+    {
+        QTemporaryDir here;
+        const QString path = here.filePath("cat.ldb");
+        make(path, "old", 0644);
+        const NamesGiven given(here.path());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(replaceError(path, "new"), QString());
+        const QStringList names = given.names().filter(QRegularExpression("^\\.versidra-"));
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 3);
     }
 };
 
