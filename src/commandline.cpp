@@ -177,9 +177,10 @@ const QtOption *qtOption(std::string_view argument, bool &valueAttached)
 
 Start read(int argc, char *argv[])
 {
-    const char *program = argc > 0 && argv[0] ? argv[0] : "versidra";
+    static char fallbackName[] = "versidra";
+    char *program = argc > 0 && argv[0] ? argv[0] : fallbackName;
     Parsed parsed;
-    parsed.start.qtArguments.push_back(argc > 0 ? argv[0] : const_cast<char *>("versidra"));
+    parsed.start.qtArguments.push_back(program);
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
