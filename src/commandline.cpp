@@ -31,19 +31,22 @@ struct Option {
     Value value;
     std::string_view shown; // the names as the help lists them
     std::string_view help;
-    void (*take)(Parsed &parsed, const std::string &value);
+    // Takes the option and its value (empty when none); returns what is wrong
+    // with the value, or an empty string.
+    std::string (*take)(Parsed &parsed, const std::string &value);
 };
 
-// The program's own options.
+// The program's own options, one entry each; what an option sets lives in Parsed
+// (or in Start, when the program needs it after the command line).
 const std::vector<Option> &ownOptions()
 {
     static const std::vector<Option> options = {
         {{"-h", "--help"}, Value::None, "-h, --help", "Displays help on commandline options.",
-         [](Parsed &p, const std::string &) { p.help = true; }},
+         [](Parsed &p, const std::string &) { p.help = true; return std::string(); }},
         {{"--help-all"}, Value::None, "--help-all", "Displays help including Qt specific options.",
-         [](Parsed &p, const std::string &) { p.helpAll = true; }},
+         [](Parsed &p, const std::string &) { p.helpAll = true; return std::string(); }},
         {{"-v", "--version"}, Value::None, "-v, --version", "Displays version information.",
-         [](Parsed &p, const std::string &) { p.version = true; }},
+         [](Parsed &p, const std::string &) { p.version = true; return std::string(); }},
     };
     return options;
 }
@@ -206,7 +209,8 @@ Start read(int argc, char *argv[])
                     wrong(program, "option '" + name + "' needs a value");
                 value = argv[++i];
             }
-            o->take(parsed, value);
+            if (const std::string what = o->take(parsed, value); !what.empty())
+                wrong(program, what);
             continue;
         }
         bool valueAttached = false;
