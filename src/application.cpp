@@ -67,14 +67,14 @@ void startUp()
     createWindows();
 }
 
-int run(const QString &catalogue)
+int run(const std::string &catalogue)
 {
     QGuiApplication::setDesktopFileName("io.github.versidra.Versidra");
     initialise();
     startUp();
     LSheet->show();
     // Once the loop runs, so that a box it shows opens over the shown window.
-    if (!catalogue.isEmpty())
+    if (!catalogue.empty())
         QMetaObject::invokeMethod(
             LSheet, [catalogue] { runHandler([&] { LSheet->loadCatalogue(catalogue); }); }, Qt::QueuedConnection);
     QApplication::exec();

@@ -4,6 +4,8 @@
 // when it is first asked for.
 #include <QString>
 
+#include <string>
+
 class TLSheet;
 class TRegSheet;
 class TAboutBox;
@@ -35,8 +37,9 @@ void startUp();
 // The whole run inside an existing QApplication: initialise, start up, show
 // the main window, load the catalogue file when one is named (as Load does
 // with the name chosen in its dialog), run the message loop until the window
-// closes, destroy the windows. The exit code is always 0.
-int run(const QString &catalogue = QString());
+// closes, destroy the windows. The catalogue's name is the file system's
+// bytes, used as they are. The exit code is always 0.
+int run(const std::string &catalogue = std::string());
 void destroyWindows();
 
 } // namespace Application

@@ -1,17 +1,27 @@
 #pragma once
-// The command line: at most one catalogue file to load at start, and the
-// options -h/--help, --help-all and -v/--version. Read once the application
-// object has taken Qt's own options (-platform, -style, -session...) out of
-// argv, and before any window is made.
-#include <QString>
+// The command line, read before any Qt object is made, so that the help, the
+// version and a wrong command line need no display: the program's options,
+// Qt's own (-platform, -style, -reverse...) up to "--", and at most one
+// catalogue file. Every option is listed in one table in commandline.cpp.
+#include <string>
+#include <vector>
 
 namespace CommandLine {
 
+struct Start {
+    // The catalogue file to load at start: the bytes given, made absolute and
+    // clean (the registration sheet's browser moves the current folder);
+    // empty when none is given.
+    std::string catalogue;
+    // The program's name and Qt's own options with their values, ended by a
+    // null pointer: QApplication's argv. What follows "--" is never in it.
+    std::vector<char *> qtArguments;
+};
+
 // --help, --help-all and --version print to standard output and end the
-// program with 0; an unknown option, more than one file or an empty file name
-// prints the usage line to standard error and ends it with 2. Otherwise returns
-// the catalogue file to load, as an absolute name (the registration sheet's
-// browser moves the current folder), or an empty string when none is given.
-QString read(int argc, char *argv[]);
+// program with 0. A wrong command line (an unknown option, a missing or
+// unwanted value, more than one file, an empty file name) says what is wrong
+// and prints the usage line to standard error, then ends the program with 2.
+Start read(int argc, char *argv[]);
 
 } // namespace CommandLine

@@ -39,11 +39,15 @@ void DriveBox::fill()
     addItems(roots);
 }
 
+QString DriveBox::driveOf(const QString &folder) const
+{
+    const QString root = QStorageInfo(folder).rootPath();
+    return findText(root) >= 0 ? root : QString("/");
+}
+
 void DriveBox::showDriveOf(const QString &folder)
 {
-    const int index = findText(QStorageInfo(folder).rootPath());
-    if (index >= 0)
-        setCurrentIndex(index);
+    setCurrentIndex(findText(driveOf(folder)));
 }
 
 FolderList::FolderList(QWidget *parent) : QListWidget(parent)
@@ -127,7 +131,7 @@ void linkFileBrowser(DriveBox *drives, FolderList *folders, FileList *files)
     const auto open = [=](const QString &folder) {
         if (!QDir::setCurrent(folder))
             throw VersidraError("Cannot open folder " + QFile::encodeName(folder).toStdString());
-        (*lastFolder)[QStorageInfo(folder).rootPath()] = folder;
+        (*lastFolder)[drives->driveOf(folder)] = folder;
         folders->setFolder(folder);
         files->setFolder(folder);
         drives->showDriveOf(folder);
@@ -144,5 +148,5 @@ void linkFileBrowser(DriveBox *drives, FolderList *folders, FileList *files)
     drives->showDriveOf(start);
     folders->setFolder(start);
     files->setFolder(start);
-    (*lastFolder)[QStorageInfo(start).rootPath()] = start;
+    (*lastFolder)[drives->driveOf(start)] = start;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The main window: title box, lyric pad in its scroll box, the viewer's
 // buttons, the roll speed and the main menu.
+#include <QByteArray>
 #include <QMainWindow>
 
 #include <cstdint>
+#include <string>
 
 class QAction;
 class QFileDialog;
@@ -67,9 +69,10 @@ public:
 
     // Load's work once a name is chosen: reads the whole file, then puts its
     // records in place of the catalogue and makes it the current catalogue file.
-    void loadCatalogue(const QString &fileName);
-    // The current catalogue file: the name last loaded.
-    QString catalogueFile() const { return m_openFileName; }
+    // The name is the file system's bytes (from a dialog or the command line).
+    void loadCatalogue(const std::string &fileName);
+    // The current catalogue file, as its bytes: the name last loaded.
+    QByteArray catalogueFile() const { return QByteArray::fromStdString(m_catalogueFile); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -87,7 +90,10 @@ private:
 
     QFileDialog *m_openDialog = nullptr;
     QFileDialog *m_saveDialog = nullptr;
-    QString m_openFileName; // the open dialog's file name, also set by a load at start
+    // The current catalogue file: the open dialog's file name, also set by a
+    // load at start. Kept as bytes, so that a name that is not valid text (given
+    // on the command line) is saved back to the same file.
+    std::string m_catalogueFile;
     QString m_saveFileName; // the save dialog's, shared with the lyric pad's save
     bool m_exiting = false; // Exit has asked its question and closes the window
 };

@@ -12,6 +12,7 @@
 #include "core/filewrite.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +22,7 @@
 void TLSheet::New1Click()
 {
     Judul->clear();
-    m_openFileName.clear();
+    m_catalogueFile.clear();
     Label2->setText("File");
     Label2->adjustSize();
     Gulung->setEnabled(false);
@@ -36,17 +37,18 @@ void TLSheet::New1Click()
 
 void TLSheet::Load1Click()
 {
-    const std::optional<QString> chosen = FileDialog::run(OpenDialog1(), m_openFileName);
+    const std::optional<QString> chosen =
+        FileDialog::run(OpenDialog1(), QFile::decodeName(QByteArray::fromStdString(m_catalogueFile)));
     if (chosen)
-        loadCatalogue(*chosen);
+        loadCatalogue(fileNameBytes(*chosen));
 }
 
-void TLSheet::loadCatalogue(const QString &fileName)
+void TLSheet::loadCatalogue(const std::string &fileName)
 {
     // The file is read in full before anything changes: a failure leaves the
     // catalogue and the current catalogue file as they were.
-    const CatalogueFile::ReadResult file = CatalogueFile::read(fileNameBytes(fileName));
-    m_openFileName = fileName;
+    const CatalogueFile::ReadResult file = CatalogueFile::read(fileName);
+    m_catalogueFile = fileName;
     RegSheet->ResetCatalogue();
     for (const CatalogueRecord &record : file.records)
         RegSheet->AppendRecord(record.Title, record.FileName);
@@ -59,8 +61,8 @@ void TLSheet::Save1Click()
 {
     CatalogueFile::checkSavable(RegSheet->store());
     bool wrote = true;
-    if (!m_openFileName.isEmpty())
-        writeCatalogue(fileNameBytes(m_openFileName));
+    if (!m_catalogueFile.empty())
+        writeCatalogue(m_catalogueFile);
     else
         wrote = saveCatalogueAs();
     if (wrote)

@@ -7,7 +7,10 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv); // takes Qt's own options out of argv
-    const QString catalogue = CommandLine::read(argc, argv);
-    return Application::run(catalogue);
+    // First, with no Qt object: the help and a wrong command line need no display.
+    CommandLine::Start start = CommandLine::read(argc, argv);
+    // Qt gets only its own options, so that a file named after "--" is never taken for one.
+    int qtArgc = int(start.qtArguments.size()) - 1;
+    QApplication app(qtArgc, start.qtArguments.data());
+    return Application::run(start.catalogue);
 }

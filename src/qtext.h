@@ -8,7 +8,8 @@
 QString fromBytes(const std::string &bytes);
 // Text a person typed, as UTF-8 cut at 255 bytes on a character boundary.
 std::string typedText(const QString &text);
-// A file name chosen in a dialog or given on the command line, as the file
-// system's bytes. A name Qt could not decode holds U+FFFD: encoded again it
-// would name another file, so it is refused with an error.
+// A file name chosen in a Qt dialog, as the file system's bytes. A name Qt
+// could not decode holds U+FFFD: encoded again it would name another file, so
+// it is refused with an error. (A name from the command line is never decoded:
+// its bytes go to the core as they are.)
 std::string fileNameBytes(const QString &fileName);

@@ -16,14 +16,17 @@ work = tempfile.mkdtemp(prefix="versidra-command-line-")
 CATALOGUES = {
     b"songs.ldb": b"Amazing Grace;grace.txt\r\nSecond;second.lyr\r\n",
     "Chansons d’été.ldb".encode(): "Sous le ciel;ciel.txt\r\nL’été;été.lyr\r\n".encode(),
-    # Its name is not valid text: refused, not read as the other name it would decode to.
-    b"\xff.ldb": b"Never listed;never.txt\r\n",
+    # An old Latin-1 name, not valid UTF-8: opened by its bytes.
+    b"\xe9t\xe9.ldb": b"Summer;summer.txt\r\n",
+    # A name that looks like an option: a file only after "--".
+    b"-reverse": b"Backwards;backwards.txt\r\n",
 }
 for name, data in CATALOGUES.items():
     with open(os.path.join(work.encode(), name), "wb") as f:
         f.write(data)
 runtime = tempfile.mkdtemp(prefix="versidra-runtime-")  # Qt warns on stderr without one
 ENV = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
+NO_DISPLAY = {k: v for k, v in ENV.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 
 USAGE = f"Usage: {program} [options] [FILE]\n"
 HELP = f"""Usage: {program} [options] [FILE]
@@ -35,8 +38,24 @@ Options:
   -v, --version  Displays version information.
 
 Arguments:
-  FILE           A catalogue file (.ldb) to load at start.
+  FILE           A catalogue file (.ldb) to load at start; after "--" also a
+                 name that begins with "-".
 """
+# Some of Qt's own options, which --help-all lists after the program's.
+HELP_ALL_QT = ["-platform NAME[:OPTIONS]", "-reverse", "-style STYLE", "-display DISPLAY"]
+
+
+def help_all(out):
+    """--help-all: --help's usage and options, then Qt's own, then the arguments; no line is
+    longer than 79 characters."""
+    lines = out.splitlines()
+    names = [line[2:].split("  ")[0] for line in lines if line.startswith("  -")]
+    if lines[:4] != HELP.splitlines()[:4] or names[:3] != ["-h, --help", "--help-all", "-v, --version"]:
+        raise Failure(f"--help-all does not begin as --help does: {out!r}")
+    if not set(HELP_ALL_QT) <= set(names[3:]):
+        raise Failure(f"Qt's options listed: {names[3:]}")
+    if not lines[lines.index("Arguments:") + 1].startswith("  FILE ") or max(map(len, lines)) > 79:
+        raise Failure(f"--help-all ends or wraps wrongly: {out!r}")
 
 
 class MapWatch:
@@ -99,10 +118,10 @@ def titles(main):
     return [c.name for c in find(find(main, "combo box", "Title"), "list", visible=False)]
 
 
-def run_row(arguments, window, listed, box, status, stdout, stderr):
+def run_row(arguments, display, window, listed, box, status, stdout, stderr):
     watch = MapWatch()
-    proc = subprocess.Popen([program, *arguments], cwd=work, env=ENV, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE)
+    proc = subprocess.Popen([program, *arguments], cwd=work, env=ENV if display else NO_DISPLAY,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         if window:
             versidra = application_of(proc.pid)
@@ -134,28 +153,46 @@ def run_row(arguments, window, listed, box, status, stdout, stderr):
         raise Failure(f"{maps} windows mapped, expected {'some' if window else 'none'}")
     if proc.returncode != status:
         raise Failure(f"exit status {proc.returncode}, not {status}")
-    if out.decode() != stdout:
+    if callable(stdout):
+        stdout(out.decode())
+    elif out.decode() != stdout:
         raise Failure(f"standard output {out.decode()!r}, not {stdout!r}")
     if err.decode() != stderr:
         raise Failure(f"standard error {err.decode()!r}, not {stderr!r}")
 
 
+def wrong(what):
+    return f"versidra: {what}\n{USAGE}"
+
+
 CASES = [
-    # name, arguments, a window opens, the titles listed, the error box's text,
-    # exit status, standard output, standard error
-    ("no argument", [], True, [], None, 0, "", ""),
-    ("a catalogue", ["songs.ldb"], True, ["Amazing Grace", "Second"], None, 0, "", ""),
+    # name, arguments, with a display, a window opens, the titles listed, the error box's text,
+    # exit status, standard output (or its check), standard error
+    ("no argument", [], True, True, [], None, 0, "", ""),
+    ("a catalogue", ["songs.ldb"], True, True, ["Amazing Grace", "Second"], None, 0, "", ""),
     ("a catalogue by its full name, as a file manager gives it", [os.path.join(work, "Chansons d’été.ldb")],
-     True, ["Sous le ciel", "L’été"], None, 0, "", ""),
-    ("a missing file, named in full in the box", ["missing.ldb"], True, [],
+     True, True, ["Sous le ciel", "L’été"], None, 0, "", ""),
+    ("a relative name, made absolute and clean", ["sub/../songs.ldb"], True, True,
+     ["Amazing Grace", "Second"], None, 0, "", ""),
+    ("a missing file, named absolute and clean in the box", ["./sub/..//missing.ldb"], True, True, [],
      f"Cannot open file {work}/missing.ldb.", 0, "", ""),
-    ("a name that is not valid text", [b"\xff.ldb"], True, [],
-     f"The file name {work}/\ufffd.ldb cannot be used: it is not valid text in this system.", 0, "", ""),
-    ("two files", ["songs.ldb", "missing.ldb"], False, None, None, 2, "", USAGE),
-    ("an empty file name", [""], False, None, None, 2, "", USAGE),
-    ("--help", ["--help"], False, None, None, 0, HELP, ""),
-    ("--version", ["--version"], False, None, None, 0, f"Versidra {version}\n", ""),
-    ("an unknown option", ["--bogus", "songs.ldb"], False, None, None, 2, "", USAGE),
+    ("a Latin-1 name, not valid UTF-8, opened by its bytes", [b"\xe9t\xe9.ldb"], True, True, ["Summer"], None,
+     0, "", ""),
+    ("a name that begins with a dash, after --", ["--", "-reverse"], True, True, ["Backwards"], None, 0, "", ""),
+    ("an option's name after -- is a file", ["--", "--help"], True, True, [],
+     f"Cannot open file {work}/--help.", 0, "", ""),
+    ("Qt's own option before --, with a file", ["-reverse", "songs.ldb"], True, True,
+     ["Amazing Grace", "Second"], None, 0, "", ""),
+    ("two files", ["songs.ldb", "missing.ldb"], False, False, None, None, 2, "",
+     wrong("one catalogue file at most, not 2")),
+    ("an empty file name", [""], False, False, None, None, 2, "", wrong("an empty file name")),
+    ("--help without a display", ["--help"], False, False, None, None, 0, HELP, ""),
+    ("--help-all without a display", ["--help-all"], False, False, None, None, 0, help_all, ""),
+    ("--version without a display", ["--version"], False, False, None, None, 0, f"Versidra {version}\n", ""),
+    ("an unknown option names itself", ["--bogus", "songs.ldb"], False, False, None, None, 2, "",
+     wrong("unknown option '--bogus'")),
+    ("a Qt option without its value", ["songs.ldb", "-platform"], False, False, None, None, 2, "",
+     wrong("option '-platform' needs a value")),
 ]
 
 try:

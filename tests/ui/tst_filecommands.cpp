@@ -174,12 +174,37 @@ private slots:
                  QStringList{"Versidra: The file name " + shown + " cannot be used: it is not valid text in this system."});
         QCOMPARE(RegSheet->store().Titles(), std::vector<std::string>{"Mine"});
         QVERIFY(!Saved);
-        QCOMPARE(LSheet->catalogueFile(), QString());
+        QCOMPARE(LSheet->catalogueFile(), QByteArray());
         QByteArray kept(64, '\0');
         const int in = ::open(onDisk.constData(), O_RDONLY);
         kept.resize(::read(in, kept.data(), size_t(kept.size())));
         ::close(in);
         QCOMPARE(kept, catalogue);
+        QCOMPARE(::unlink(onDisk.constData()), 0); // Qt could not remove it with the folder
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList()); // nothing else written beside it
+    }
+
+    // A name given as bytes (the command line, a file manager) is loaded as it is, and
+    // Save writes back to that file, not to a name decoded and encoded again.
+    void aNameGivenAsBytesIsLoadedAndSavedThere()
+    {
+        const QByteArray onDisk = QFile::encodeName(dir->path()) + "/caf\xe9.ldb";
+        const int fd = ::open(onDisk.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "Theirs;theirs.lyr\r\n", 19), ssize_t(19));
+        ::close(fd);
+        LSheet->loadCatalogue(onDisk.toStdString());
+        QCOMPARE(mainTitles(), QStringList{"Theirs"});
+        QCOMPARE(LSheet->catalogueFile(), onDisk);
+        RegSheet->AppendRecord("Mine", "mine.lyr");
+        MessageBox::answerNext(MessageBox::Result::Ok); // an error box, should one open, fails below
+        LSheet->Save1->trigger();
+        QCOMPARE(shownBoxes(), QStringList());
+        QByteArray saved(64, '\0');
+        const int in = ::open(onDisk.constData(), O_RDONLY);
+        saved.resize(::read(in, saved.data(), size_t(saved.size())));
+        ::close(in);
+        QCOMPARE(saved, "Theirs;theirs.lyr\r\nMine;mine.lyr\r\n");
         QCOMPARE(::unlink(onDisk.constData()), 0); // Qt could not remove it with the folder
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList()); // nothing else written beside it
     }
@@ -206,7 +231,7 @@ private slots:
         LSheet->Save1->trigger();
         QCOMPARE(Fixture::contents(dir->filePath("first.ldb")), "A;a.lyr\r\nB;b.lyr\r\n");
         QVERIFY(Saved);
-        QCOMPARE(LSheet->catalogueFile(), QString());
+        QCOMPARE(LSheet->catalogueFile(), QByteArray());
         // Still no current file: the next Save asks again.
         Saved = false;
         FileDialog::answerNext(QString());
@@ -240,7 +265,7 @@ private slots:
         QCOMPARE(LSheet->Judul->count(), 0);
         QCOMPARE(RegSheet->Judul->count(), 0);
         QCOMPARE(RegSheet->FileLagu->text(), "");
-        QCOMPARE(LSheet->catalogueFile(), QString());
+        QCOMPARE(LSheet->catalogueFile(), QByteArray());
         QCOMPARE(LSheet->Label2->text(), "File");
         QVERIFY(!LSheet->Gulung->isEnabled() && !LSheet->PauseButton->isEnabled() && !LSheet->SavePad->isEnabled());
         QCOMPARE(LSheet->LyricPad->toPlainText(), "");

@@ -423,7 +423,9 @@ class TestFileBrowser : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
     }
 
-    static void chooseDrive(const QString &root)
+    // Picks the drive root in the drive box; the box then shows shownAfter (root unless
+    // its folder cannot be opened).
+    static void chooseDrive(const QString &root, QString shownAfter = QString())
     {
         DriveBox *drives = RegSheet->DriveComboBox1;
         drives->showPopup();
@@ -432,7 +434,7 @@ class TestFileBrowser : public QObject {
         const QRect at = list->visualRect(list->model()->index(drives->findText(root), 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
         QTRY_VERIFY(!list->isVisible());
-        QCOMPARE(drives->currentText(), root);
+        QCOMPARE(drives->currentText(), shownAfter.isNull() ? root : shownAfter);
     }
 
 private slots:
@@ -571,17 +573,37 @@ private slots:
         QVERIFY(QDir(otherRoot).mkpath("tunes"));
         const QString tunes = otherDisk->filePath("tunes");
         doubleClick(RegSheet->DirectoryListBox1, "songs");
+        // "/", the test folder's own file system, or "/" again where the system lists none
+        // for it (in a chroot)
+        const QString treeDrive = drives->currentText();
+        QVERIFY2((QDir(tree.path()).canonicalPath() + "/").startsWith(treeDrive == "/" ? "/" : treeDrive + "/"),
+                 qPrintable(treeDrive));
 
         // Each drive returns to its last folder.
         chooseDrive(otherRoot);
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), otherRoot);
         doubleClick(RegSheet->DirectoryListBox1, "tunes");
-        chooseDrive(QStorageInfo(tree.path()).rootPath()); // "/", or the test folder's own file system
+        chooseDrive(treeDrive);
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), tree.filePath("songs"));
         QCOMPARE(QDir::currentPath(), QDir(tree.filePath("songs")).canonicalPath());
         chooseDrive(otherRoot);
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), tunes);
         QCOMPARE(QDir::currentPath(), QDir(tunes).canonicalPath());
+
+        // A folder on a file system that the box does not list (/proc has no storage; in a
+        // chroot the system lists none for any folder outside its mounts) is on "/": choosing
+        // "/" comes back to it, and so does the box when another drive's folder has gone.
+        doubleClick(RegSheet->DirectoryListBox1, "/");
+        doubleClick(RegSheet->DirectoryListBox1, "proc");
+        QCOMPARE(drives->currentText(), "/");
+        chooseDrive(otherRoot);
+        chooseDrive("/");
+        QCOMPARE(RegSheet->DirectoryListBox1->folder(), "/proc");
+        QVERIFY(QDir(tunes).removeRecursively());
+        MessageBox::answerNext(MessageBox::Result::Ok);
+        chooseDrive(otherRoot, "/");
+        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open folder " + tunes + ".");
+        QCOMPARE(RegSheet->DirectoryListBox1->folder(), "/proc");
 
         // Opening folders from the root down to the other file system shows its drive.
         doubleClick(RegSheet->DirectoryListBox1, "/");
