@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,8 +53,10 @@ void TLSheet::ShowClick()
     Scrolling = false;
     ScrollBox1->verticalScrollBar()->setValue(0);
     try {
-        const std::string text = LyricFile::read(RegSheet->store().RecordAt(TitleIndex).FileName);
+        const std::string name = RegSheet->store().RecordAt(TitleIndex).FileName;
+        const std::string text = LyricFile::read(name);
         LyricPad->setBytes(text);
+        m_lyricFileName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absoluteFilePath();
         // No longer filling the box: the pad is as high as its text, in whole ints so that
         // long texts still roll to the end.
         LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
@@ -100,11 +103,16 @@ void TLSheet::PauseButtonClick()
 void TLSheet::SavePadClick()
 {
     SaveDialog1()->setWindowTitle("Save lyric on Lyric Pad");
-    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), m_saveFileName);
+    // Never the catalogue's name, which Enter would write the lyric over; with no
+    // lyric shown, the folder of the last save and no name.
+    const QString startAt = !m_lyricFileName.isEmpty() ? m_lyricFileName
+                            : m_saveFileName.isEmpty() ? QString()
+                                                       : QFileInfo(m_saveFileName).absolutePath() + "/";
+    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), startAt);
     if (!chosen)
         return;
     const std::string name = fileNameBytes(*chosen);
-    m_saveFileName = *chosen;
+    m_saveFileName = m_lyricFileName = *chosen;
     FileWrite::replace(name, LyricPad->bytes());
 }
 

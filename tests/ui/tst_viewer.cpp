@@ -495,6 +495,23 @@ private slots:
         QCOMPARE(Fixture::contents(dir->filePath("out.txt")), saved);
     }
 
+    // Show starts the pad's undo history afresh: undo right after it neither empties the
+    // pad nor brings back what was typed before, and the save writes the lyric unchanged.
+    void undoRightAfterShowKeepsTheLyric()
+    {
+        const QByteArray bytes = "first\r\nsecond\r\n";
+        const QString path = lyric("in.txt", bytes);
+        LSheet->LyricPad->setFocus();
+        QTest::keyClicks(LSheet->LyricPad, "typed into the greeting");
+        showFile(path);
+        LSheet->LyricPad->setFocus();
+        QTest::keyClick(LSheet->LyricPad, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(LSheet->LyricPad->toPlainText(), "first\nsecond\n");
+        FileDialog::answerNext(path);
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(Fixture::contents(path), bytes);
+    }
+
     // Shift+Enter breaks the line as Enter does: no line separator that would turn a
     // Windows-1252 text into UTF-8.
     void shiftEnterIsALineBreak()
@@ -508,20 +525,70 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(LSheet->LyricPad->bytes()), QByteArray("Caf\xe9\r\nX\r\nY"));
     }
 
-    // The one save dialog: the name confirmed in Save As is what the pad's save offers next.
-    void saveAsNameIsThePadSavesDefault()
+    // The one save dialog: the pad's save starts on the lyric shown (or the folder of
+    // the last save, with no name), the catalogue's Save As on the catalogue's own file,
+    // so that Enter never writes the one over the other. Steps, each dialog answered:
+    // "load F", "show F", "fail" (a Show that cannot open its file), "lyric F" (the pad
+    // saved as F), "saveas F", "new"; %d is the case's folder, %c the current one.
+    void saveDialogStartsOnItsOwnFile_data()
     {
-        showFile(lyric("in.txt", "words\r\n"));
-        FileDialog::answerNext(dir->filePath("catalogue.ldb"));
-        LSheet->SaveAs1->trigger();
-        FileDialog::takeShownTitles();
-        QString offered;
-        UiTest::whenModal<QFileDialog>([&offered](QFileDialog *d) {
-            offered = d->findChild<QLineEdit *>("fileNameEdit")->text();
-            d->reject();
-        });
-        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
-        QCOMPARE(offered, "catalogue.ldb");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("starts"); // where each dialog started
+        QTest::newRow("Save As, then Lyric: the lyric's file")
+            << QStringList{"show in.lyr", "saveas songs.ldb", "lyric in.lyr"}
+            << QStringList{"%c/", "%d/in.lyr"};
+        QTest::newRow("Lyric, then Save As: the catalogue loaded")
+            << QStringList{"load songs.ldb", "show in.lyr", "lyric copy.lyr", "saveas songs.ldb", "lyric copy.lyr"}
+            << QStringList{"%d/in.lyr", "%d/songs.ldb", "%d/copy.lyr"};
+        QTest::newRow("Lyric, then Save As with no catalogue file: no name")
+            << QStringList{"show in.lyr", "lyric in.lyr", "saveas other.ldb", "saveas songs.ldb"}
+            << QStringList{"%d/in.lyr", "%c/", "%d/other.ldb"};
+        QTest::newRow("the greeting: the current folder, no name")
+            << QStringList{"fail", "lyric greeting.txt"} << QStringList{"%c/"};
+        QTest::newRow("the greeting after a Save As: its folder, no name")
+            << QStringList{"saveas sub/songs.ldb", "fail", "lyric greeting.txt", "saveas songs.ldb"}
+            << QStringList{"%c/", "%d/sub/", "%d/sub/songs.ldb"};
+        QTest::newRow("after New: the folder of the last save, no name")
+            << QStringList{"load songs.ldb", "show in.lyr", "lyric sub/in.lyr", "new", "fail", "lyric empty.txt",
+                           "saveas new.ldb"}
+            << QStringList{"%d/in.lyr", "%d/sub/", "%c/"};
+    }
+    void saveDialogStartsOnItsOwnFile()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, starts);
+        QVERIFY(QDir(dir->path()).mkdir("sub"));
+        QVERIFY(Fixture::write(dir->filePath("songs.ldb"), "Old;old.lyr\r\n"));
+        const QByteArray lyricBytes = "words\r\n";
+        lyric("in.lyr", lyricBytes);
+        FileDialog::takeShownStarts();
+        for (const QString &step : steps) {
+            const QString verb = step.section(' ', 0, 0), file = dir->filePath(step.section(' ', 1));
+            if (verb == "show") {
+                showFile(file);
+            } else if (verb == "load") {
+                FileDialog::answerNext(file);
+                LSheet->Load1->trigger();
+                FileDialog::takeShownStarts(); // Load's own start is not at issue
+            } else if (verb == "fail") { // a Show that cannot open its file leaves the pad as it was
+                MessageBox::answerNext(MessageBox::Result::Ok);
+                showFile(dir->filePath("missing.lyr"));
+                QCOMPARE(MessageBox::takeShown().size(), 1);
+            } else if (verb == "new") {
+                LSheet->New1->trigger();
+            } else {
+                FileDialog::answerNext(file);
+                if (verb == "lyric")
+                    QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+                else
+                    LSheet->SaveAs1->trigger();
+            }
+        }
+        const QStringList expected = starts.replaceInStrings("%d", dir->path()).replaceInStrings("%c", QDir::currentPath());
+        QCOMPARE(FileDialog::takeShownStarts(), expected);
+        // Nothing was written over another kind of file.
+        QCOMPARE(Fixture::contents(dir->filePath("in.lyr")), lyricBytes);
+        QVERIFY(!Fixture::contents(dir->filePath("songs.ldb")).startsWith("words"));
     }
 
     // Copy and Cut offer plain text only, and the selection's characters as they are.
