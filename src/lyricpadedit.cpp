@@ -144,10 +144,22 @@ void LyricPadEdit::keyPressEvent(QKeyEvent *event)
 void LyricPadEdit::insertFromMimeData(const QMimeData *source)
 {
     // Pasted text comes in as plain text in the current block format, so it keeps the fixed lines.
-    if (source->hasText()) {
-        QTextCursor cursor = textCursor();
-        insertPlain(cursor, source->text());
-    }
+    if (!source->hasText())
+        return;
+    const QString text = source->text();
+    QTextCursor cursor = textCursor();
+    // The document lays out a change at once, at a cost that grows faster than the
+    // change; a paste larger than the text it goes into is better laid out afresh,
+    // a step at a time from the event loop, as a new text is (no layout without a page).
+    const bool layOutAfresh = text.size() >= document()->characterCount();
+    const QSizeF page = document()->pageSize();
+    if (layOutAfresh)
+        document()->setPageSize(QSizeF(0, 0));
+    cursor.beginEditBlock(); // one step to undo, stand-ins and all
+    insertPlain(cursor, text);
+    cursor.endEditBlock();
+    if (layOutAfresh)
+        document()->setPageSize(page);
 }
 
 void LyricPadEdit::applyLineHeight()
