@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -64,7 +65,10 @@ void LyricPadEdit::setText(const QString &text)
 void LyricPadEdit::setBytes(const std::string &bytes)
 {
     LyricText::Decoded loaded = LyricText::decode(bytes);
-    setText(QString::fromStdString(loaded.text).replace("\r\n", "\n"));
+    // Not QString::fromStdString(), which drops a byte-order mark that starts the text:
+    // one mark is already set aside, a second is the text's own.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    setText(QString(utf8(QByteArrayView(loaded.text.data(), qsizetype(loaded.text.size())))).replace("\r\n", "\n"));
     m_loaded = std::move(loaded);
 }
 
@@ -105,7 +109,8 @@ QString LyricPadEdit::realText(const QTextCursor &range, const QString &lineBrea
             const QChar standsFor(char16_t(fragment.charFormat().intProperty(kStandsFor)));
             if (standsFor.isNull())
                 continue;
-            // Text typed next to a stand-in takes its format too: only the stand-in itself is replaced.
+            // Typing cannot give a character the mark (see keyPressEvent), but text that
+            // Qt's own menu inserts beside a stand-in can: only the stand-in is replaced.
             for (int p = qMax(from, fragment.position()); p < qMin(to, fragment.position() + fragment.length()); ++p)
                 if (raw[p - from] == standInFor(standsFor))
                     real[std::size_t(p - from)] = standsFor;
@@ -133,12 +138,45 @@ QMimeData *LyricPadEdit::createMimeDataFromSelection() const
 void LyricPadEdit::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a line separator: in the pad every line break is a plain one.
-    if (event->matches(QKeySequence::InsertLineSeparator)) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-        QTextEdit::keyPressEvent(&enter);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QKeyEvent plainEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QKeyEvent *key = event->matches(QKeySequence::InsertLineSeparator) ? &plainEnter : event;
+    const bool inserts = enter || (!event->text().isEmpty() && event->text().front().isPrint()
+                                   && !(event->modifiers() & Qt::ControlModifier));
+    if (!inserts) {
+        QTextEdit::keyPressEvent(key);
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    QTextCursor edit = textCursor();
+    edit.beginEditBlock(); // one step to undo
+    insertUnmarked(edit, [this, key] { QTextEdit::keyPressEvent(key); });
+    edit.endEditBlock();
+}
+
+void LyricPadEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (event->commitString().isEmpty()) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QTextCursor edit = textCursor();
+    edit.beginEditBlock();
+    insertUnmarked(edit, [this, event] { QTextEdit::inputMethodEvent(event); });
+    edit.endEditBlock();
+}
+
+void LyricPadEdit::insertUnmarked(QTextCursor &edit, const std::function<void()> &insert)
+{
+    // New text takes the format of the character before it (after it at a line's
+    // start, the selection's edge when typed over one): beside a stand-in, its mark.
+    // So the selection goes first, and the text comes in plain.
+    if (edit.hasSelection()) {
+        edit.removeSelectedText();
+        setTextCursor(edit);
+    }
+    if (textCursor().charFormat().hasProperty(kStandsFor))
+        setCurrentCharFormat(QTextCharFormat());
+    insert();
 }
 
 void LyricPadEdit::insertFromMimeData(const QMimeData *source)

@@ -436,6 +436,11 @@ private slots:
                                                           << QByteArray("\xef\xbb\xbfHymn\r\n");
         QTest::newRow("line separator is no line: shown by a stand-in")
             << QByteArray("one\xe2\x80\xa8two") << QString::fromUtf8("one↵two") << 1 << 16 << QByteArray("one\xe2\x80\xa8two");
+        QTest::newRow("two byte-order marks: the second is text")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHymn") << QChar(0xFEFF) + QString("Hymn") << 1 << 16
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHymn");
+        QTest::newRow("only a byte-order mark: empty, no line")
+            << QByteArray("\xef\xbb\xbf") << "" << 1 << 0 << QByteArray("\xef\xbb\xbf");
         QTest::newRow("paragraph separator, frame marks")
             << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n") << QString::fromUtf8("a¶b\uFFFDc\uFFFDd\n")
             << 2 << 16 << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n");
@@ -510,6 +515,102 @@ private slots:
         FileDialog::answerNext(path);
         QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
         QCOMPARE(Fixture::contents(path), bytes);
+    }
+
+    // Only the stand-ins the pad made stand for another character: a real pilcrow,
+    // return arrow or replacement character typed or pasted beside one is itself.
+    // Edits: "end", "start of line 2", "select A-B" (anchor, position) place the cursor;
+    // "type C", "Enter" and "paste C" edit.
+    void typedBesideAStandIn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("typing after a stand-in") << QByteArray("a\xe2\x80\xa9") << QStringList{"end", "type ¶"}
+                                                 << QByteArray("a\xe2\x80\xa9\xc2\xb6");
+        QTest::newRow("Enter at the end of the text, then typing")
+            << QByteArray("a\xe2\x80\xa9") << QStringList{"end", "Enter", "type ¶"}
+            << QByteArray("a\xe2\x80\xa9\r\n\xc2\xb6");
+        QTest::newRow("typing at the start of a line that begins with one")
+            << QByteArray("x\r\n\xe2\x80\xa8" "b") << QStringList{"start of line 2", "type ↵"}
+            << QByteArray("x\r\n\xe2\x86\xb5\xe2\x80\xa8" "b");
+        QTest::newRow("typing over a selection that starts with one")
+            << QByteArray("\xef\xb7\x90" "abc") << QStringList{"select 0-2", "type \uFFFD"}
+            << QByteArray("\xef\xbf\xbd" "bc");
+        QTest::newRow("typing over a selection made backwards that starts with one")
+            << QByteArray("x\r\n\xef\xb7\x91" "abc") << QStringList{"select 4-2", "type \uFFFD"}
+            << QByteArray("x\r\n\xef\xbf\xbd" "bc");
+        QTest::newRow("pasting after a stand-in") << QByteArray("a\xe2\x80\xa8") << QStringList{"end", "paste ↵"}
+                                                  << QByteArray("a\xe2\x80\xa8\xe2\x86\xb5");
+        QTest::newRow("the stand-ins typed around keep theirs")
+            << QByteArray("\xe2\x80\xa8") << QStringList{"end", "type ↵", "start of line 1", "type ↵"}
+            << QByteArray("\xe2\x86\xb5\xe2\x80\xa8\xe2\x86\xb5");
+    }
+    void typedBesideAStandIn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, edits);
+        QFETCH(QByteArray, saved);
+        showFile(lyric("in.txt", file));
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        for (const QString &edit : edits) {
+            const QString what = edit.section(' ', 1);
+            if (edit == "end") {
+                pad->moveCursor(QTextCursor::End);
+            } else if (edit.startsWith("start of line ")) {
+                QTextCursor c(pad->document()->findBlockByNumber(edit.section(' ', 3).toInt() - 1));
+                pad->setTextCursor(c);
+            } else if (edit.startsWith("select ")) {
+                QTextCursor c(pad->document());
+                c.setPosition(what.section('-', 0, 0).toInt());
+                c.setPosition(what.section('-', 1).toInt(), QTextCursor::KeepAnchor);
+                pad->setTextCursor(c);
+            } else if (edit == "Enter") {
+                QTest::keyClick(pad, Qt::Key_Return);
+            } else if (edit.startsWith("type ")) {
+                QTest::sendKeyEvent(QTest::Click, pad, Qt::Key_unknown, what, Qt::NoModifier);
+            } else if (edit.startsWith("paste ")) {
+                QApplication::clipboard()->setText(what);
+                LSheet->Paste1->trigger();
+            }
+        }
+        FileDialog::answerNext(dir->filePath("out.txt"));
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(Fixture::contents(dir->filePath("out.txt")), saved);
+        // The clipboard gets the same characters.
+        pad->selectAll();
+        LSheet->Copy1->trigger();
+        QCOMPARE(QApplication::clipboard()->text().replace('\n', "\r\n").toUtf8(), saved);
+    }
+
+    // A paste is one step to undo and redo, also one that holds stand-ins and one
+    // larger than the text it goes into.
+    void pasteUndoesInOneStep_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("with stand-ins") << QString::fromUtf8("x\u2028y\u2029z\n\uFDD0");
+        QTest::newRow("larger than the text") << QString("pasted line\n").repeated(500) + QChar(0x2028);
+    }
+    void pasteUndoesInOneStep()
+    {
+        QFETCH(QString, pasted);
+        const QByteArray bytes = "first\r\nsecond\r\n";
+        showFile(lyric("in.txt", bytes));
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        pad->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(pasted);
+        LSheet->Paste1->trigger();
+        const QByteArray withPaste = bytes + pasted.toUtf8().replace("\n", "\r\n");
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), withPaste);
+        QTest::keyClick(pad, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), bytes);
+        QTest::keyClick(pad, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), withPaste);
+        // Laid out at 16 pixels a line, to the end.
+        QTextDocument *document = pad->document();
+        QCOMPARE(int(document->size().height()), document->blockCount() * 16);
     }
 
     // Shift+Enter breaks the line as Enter does: no line separator that would turn a
