@@ -36,7 +36,8 @@ constexpr int kViewHeightWithBars = 167;
 void TLSheet::JudulClick()
 {
     TitleIndex = std::uint8_t(Judul->currentIndex());
-    Label2->setText(fromBytes(Text::cutBytes("File: " + RegSheet->store().RecordAt(TitleIndex).FileName)));
+    const std::string label = Text::cutBytes("File: " + RegSheet->store().RecordAt(TitleIndex).FileName);
+    Label2->setText("File: " + isolated(fromBytes(label.substr(6))));
     Label2->adjustSize();
     TitleChosen = true;
 }
@@ -61,7 +62,7 @@ void TLSheet::ShowClick()
         // long texts still roll to the end.
         LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
     } catch (const LyricFile::CannotOpen &) {
-        MessageBox::show(MessageBox::Kind::Error, fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName),
+        MessageBox::show(MessageBox::Kind::Error, isolated(fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName)),
                          MessageBox::Buttons::Ok);
     }
 }

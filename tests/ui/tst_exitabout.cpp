@@ -51,7 +51,7 @@ private slots:
 
         const QString confirm = "Confirm: Are you so sure?";
         const QString warning = "Warning: Save your lyric database?";
-        const QString cannot = "\nVersidra: Cannot create file %1.";
+        const QString cannot = "\nVersidra: Cannot create file \u2068%1\u2069.";
         const QByteArray song = "Song;song.lyr\r\n";
         QTest::newRow("confirm: No stays") << false << true << "" << Result::No << "" << false
             << QByteArray() << confirm;

@@ -555,7 +555,7 @@ private slots:
             QVERIFY(QDir().mkpath(locked));
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, "Cannot open folder " + locked + ".");
+        QCOMPARE(shown[0].text, "Cannot open folder \u2068" + locked + "\u2069.");
         QCOMPARE(items(RegSheet->DirectoryListBox1), folders);
         QCOMPARE(items(RegSheet->FileListBox1), files);
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), tree.filePath("songs"));

@@ -81,19 +81,19 @@ private slots:
         RegSheet->AppendRecord("Two", std::string(300, 'f'));
         LSheet->FormActivate();
         pick(0);
-        QCOMPARE(LSheet->Label2->text(), "File: /songs/one.lyr");
+        QCOMPARE(LSheet->Label2->text(), "File: \u2068/songs/one.lyr\u2069");
         QVERIFY(LSheet->TitleChosen);
         QCOMPARE(int(LSheet->TitleIndex), 0);
         QVERIFY(LSheet->LyricPad->toPlainText().contains("Welcome"));
         pick(1);
-        QCOMPARE(LSheet->Label2->text(), "File: " + QString(249, 'f'));
+        QCOMPARE(LSheet->Label2->text(), "File: \u2068" + QString(249, 'f') + "\u2069");
         QCOMPARE(int(LSheet->TitleIndex), 1);
         // Windows-1252 whose last byte could start a UTF-8 character keeps that letter.
         RegSheet->AppendRecord("Caf\xe9", "/songs/caf\xe9");
         LSheet->FormActivate();
         QCOMPARE(LSheet->Judul->itemText(2), QString::fromUtf8("Café"));
         pick(2);
-        QCOMPARE(LSheet->Label2->text(), QString::fromUtf8("File: /songs/café"));
+        QCOMPARE(LSheet->Label2->text(), QString::fromUtf8("File: \u2068/songs/café\u2069"));
     }
 
     void showSizesThePad_data()
@@ -243,10 +243,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes"); // what the file holds; empty: no such file
         QTest::addColumn<int>("readFailsAfter"); // -1: the disk reads every byte
         QTest::addColumn<QString>("box");
-        QTest::newRow("missing file") << "missing.txt" << QByteArray() << -1 << "Error: %1";
-        QTest::newRow("empty file name") << "" << QByteArray() << -1 << "Error: ";
+        QTest::newRow("missing file") << "missing.txt" << QByteArray() << -1 << "Error: \u2068%1\u2069";
+        QTest::newRow("empty file name") << "" << QByteArray() << -1 << "Error: \u2068\u2069";
         QTest::newRow("over 32K") << "big.txt" << QByteArray(32759, 'x') << -1 << "Versidra: Text greater than 32K.";
-        QTest::newRow("the read fails part-way") << "song.txt" << linesOf(3000).left(30000) << 1000 << "Error: %1";
+        QTest::newRow("the read fails part-way") << "song.txt" << linesOf(3000).left(30000) << 1000
+                                                 << "Error: \u2068%1\u2069";
     }
     void openFailures()
     {
@@ -611,6 +612,50 @@ private slots:
         // Laid out at 16 pixels a line, to the end.
         QTextDocument *document = pad->document();
         QCOMPARE(int(document->size().height()), document->blockCount() * 16);
+    }
+
+    // A name shown inside other text is isolated (U+2068 ... U+2069): a right-to-left
+    // override in it reorders nothing around it, and its characters stay as they are.
+    // Places: "label" (the File label after a pick), "show" (Show's failure box),
+    // "load" (Load's failure box), "save as" (a save that fails), "record" (a title
+    // that cannot be saved).
+    void namesAreIsolated_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("shown"); // %1: the name
+        QTest::newRow("the File label") << "label" << "File: \u2068%1\u2069";
+        QTest::newRow("Show's failure") << "show" << "Error: \u2068%1\u2069";
+        QTest::newRow("Load's failure") << "load" << "Versidra: Cannot open file \u2068%1\u2069.";
+        QTest::newRow("a save that fails") << "save as" << "Versidra: Cannot create file \u2068%1\u2069.";
+        QTest::newRow("a title that cannot be saved")
+            << "record" << "Versidra: The record \"\u2068%1\u2069\" cannot be saved: its title holds a \";\".";
+    }
+    void namesAreIsolated()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, shown);
+        const QString name = place == "record" ? QString::fromUtf8("\u202Eb;a") : "/nonexist/\u202Egpj.lyr";
+        if (place != "label")
+            MessageBox::answerNext(MessageBox::Result::Ok);
+        RegSheet->AppendRecord(place == "record" ? name.toStdString() : "Song", name.toStdString());
+        if (place == "load") {
+            FileDialog::answerNext(name);
+            LSheet->Load1->trigger();
+        } else if (place == "save as" || place == "record") {
+            FileDialog::answerNext(place == "record" ? dir->filePath("songs.ldb") : name);
+            LSheet->SaveAs1->trigger();
+        } else {
+            LSheet->FormActivate();
+            pick(0);
+            if (place == "show")
+                QTest::mouseClick(LSheet->BitBtn2, Qt::LeftButton);
+        }
+        QStringList texts;
+        for (const MessageBox::Shown &box : MessageBox::takeShown())
+            texts << box.caption + ": " + box.text;
+        if (place == "label")
+            texts << LSheet->Label2->text();
+        QCOMPARE(texts, QStringList{shown.arg(name)});
     }
 
     // Shift+Enter breaks the line as Enter does: no line separator that would turn a
