@@ -50,6 +50,7 @@ int main(int argc, char *argv[])
             text += QChar(0x2028);
         text += '\n';
     }
+    LSheet->LyricPad->setFocus(); // pasted into as a user does, the caret in it
     QApplication::clipboard()->setText(text);
     const long before = peakKb();
 
@@ -60,8 +61,9 @@ int main(int argc, char *argv[])
     const auto t0 = Clock::now();
     LSheet->Paste1->trigger();
     const double pasted = ms(t0);         // the program's loop stood still this long
-    // The rest is laid out from the loop a step at a time: the longest step is
-    // the longest the program then stands still.
+    // The rest is laid out from the loop a step at a time, but for the caret's
+    // first blink, which lays out the text up to the caret at once: the longest
+    // step is the longest the program then stands still.
     double longest = 0;
     QTextDocument *document = LSheet->LyricPad->document();
     while (document->lastBlock().layout()->lineCount() == 0) {

@@ -147,10 +147,7 @@ void LyricPadEdit::keyPressEvent(QKeyEvent *event)
         QTextEdit::keyPressEvent(key);
         return;
     }
-    QTextCursor edit = textCursor();
-    edit.beginEditBlock(); // one step to undo
-    insertUnmarked(edit, [this, key] { QTextEdit::keyPressEvent(key); });
-    edit.endEditBlock();
+    typeUnmarked([this, key] { QTextEdit::keyPressEvent(key); });
 }
 
 void LyricPadEdit::inputMethodEvent(QInputMethodEvent *event)
@@ -159,24 +156,27 @@ void LyricPadEdit::inputMethodEvent(QInputMethodEvent *event)
         QTextEdit::inputMethodEvent(event);
         return;
     }
-    QTextCursor edit = textCursor();
-    edit.beginEditBlock();
-    insertUnmarked(edit, [this, event] { QTextEdit::inputMethodEvent(event); });
-    edit.endEditBlock();
+    typeUnmarked([this, event] { QTextEdit::inputMethodEvent(event); });
 }
 
-void LyricPadEdit::insertUnmarked(QTextCursor &edit, const std::function<void()> &insert)
+void LyricPadEdit::typeUnmarked(const std::function<void()> &type)
 {
     // New text takes the format of the character before it (after it at a line's
     // start, the selection's edge when typed over one): beside a stand-in, its mark.
-    // So the selection goes first, and the text comes in plain.
-    if (edit.hasSelection()) {
+    // So the selection goes first, in the same step to undo, and the text comes in
+    // plain. Without a selection no step of our own: typing still undoes a run at a time.
+    QTextCursor edit = textCursor();
+    const bool overSelection = edit.hasSelection();
+    if (overSelection) {
+        edit.beginEditBlock();
         edit.removeSelectedText();
         setTextCursor(edit);
     }
     if (textCursor().charFormat().hasProperty(kStandsFor))
         setCurrentCharFormat(QTextCharFormat());
-    insert();
+    type();
+    if (overSelection)
+        edit.endEditBlock();
 }
 
 void LyricPadEdit::insertFromMimeData(const QMimeData *source)

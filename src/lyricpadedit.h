@@ -38,9 +38,9 @@ protected:
 private:
     void applyLineHeight();
     static void insertPlain(QTextCursor &cursor, const QString &text);
-    // Runs insert, which types at the caret, so that what it types carries no
-    // stand-in's mark; a selection is removed first, in edit's step.
-    void insertUnmarked(QTextCursor &edit, const std::function<void()> &insert);
+    // Runs type, which types at the caret or over the selection, so that what
+    // it types carries no stand-in's mark.
+    void typeUnmarked(const std::function<void()> &type);
     // The characters of range's selection, each stand-in back to the character
     // it stands for, the document's line breaks as lineBreak.
     QString realText(const QTextCursor &range, const QString &lineBreak) const;

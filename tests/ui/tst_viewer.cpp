@@ -585,6 +585,33 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text().replace('\n', "\r\n").toUtf8(), saved);
     }
 
+    // Typing undoes as a text box's does: a run of typing, or a selection typed over
+    // (here one that starts with a stand-in), in one step.
+    void typingUndoesInOneStep_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("a word typed at the end") << 9 << 9;
+        QTest::newRow("a selection typed over") << 4 << 2;
+    }
+    void typingUndoesInOneStep()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const QByteArray bytes = "x\r\n\xe2\x80\xa8" "abcdef";
+        showFile(lyric("in.txt", bytes));
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        QTextCursor c(pad->document());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        pad->setTextCursor(c);
+        QTest::keyClicks(pad, "word");
+        QVERIFY(QByteArray::fromStdString(pad->bytes()) != bytes);
+        QTest::keyClick(pad, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), bytes);
+    }
+
     // A paste is one step to undo and redo, also one that holds stand-ins and one
     // larger than the text it goes into.
     void pasteUndoesInOneStep_data()
