@@ -36,8 +36,9 @@ constexpr int kViewHeightWithBars = 167;
 void TLSheet::JudulClick()
 {
     TitleIndex = std::uint8_t(Judul->currentIndex());
-    const std::string label = Text::cutBytes("File: " + RegSheet->store().RecordAt(TitleIndex).FileName);
-    Label2->setText("File: " + isolated(fromBytes(label.substr(6))));
+    const std::string prefix = "File: ";
+    const std::string label = Text::cutBytes(prefix + RegSheet->store().RecordAt(TitleIndex).FileName);
+    Label2->setText(fromBytes(prefix) + isolated(fromBytes(label.substr(prefix.size()))));
     Label2->adjustSize();
     TitleChosen = true;
 }
@@ -62,8 +63,8 @@ void TLSheet::ShowClick()
         // long texts still roll to the end.
         LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
     } catch (const LyricFile::CannotOpen &) {
-        MessageBox::show(MessageBox::Kind::Error, isolated(fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName)),
-                         MessageBox::Buttons::Ok);
+        MessageBox::show(MessageBox::Kind::Error,
+                         isolated(fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName)), MessageBox::Buttons::Ok);
     }
 }
 
