@@ -130,7 +130,7 @@ void linkFileBrowser(DriveBox *drives, FolderList *folders, FileList *files)
     // Enters folder first: one that cannot be entered leaves the browser as it was.
     const auto open = [=](const QString &folder) {
         if (!QDir::setCurrent(folder))
-            throw VersidraError("Cannot open folder " + QFile::encodeName(folder).toStdString());
+            throw VersidraError("Cannot open folder ", QFile::encodeName(folder).toStdString());
         (*lastFolder)[drives->driveOf(folder)] = folder;
         folders->setFolder(folder);
         files->setFolder(folder);

@@ -4,6 +4,8 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QQueue>
 
 namespace FileDialog {
@@ -11,6 +13,7 @@ namespace FileDialog {
 namespace {
 QQueue<QString> g_answers;
 QStringList g_titles;
+QStringList g_starts;
 const QStringList kFilters{"Lyric DB (*.ldb)", "Lyric (*.lyr)", "Text (*.txt)", "All files (*)"};
 } // namespace
 
@@ -32,16 +35,21 @@ void useDefaultTitle(QFileDialog *dialog)
     dialog->setWindowTitle(dialog->property("defaultTitle").toString());
 }
 
-std::optional<QString> run(QFileDialog *dialog, const QString &lastName)
+std::optional<QString> run(QFileDialog *dialog, const QString &startAt)
 {
+    dialog->selectNameFilter(kFilters.first());
+    const QFileInfo start(startAt);
+    dialog->setDirectory(startAt.isEmpty() ? QDir::currentPath() : start.absolutePath());
+    // selectFile() leaves a name from the last use in place when given none.
+    auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+    name->clear();
+    dialog->selectFile(start.fileName());
     if (!g_answers.isEmpty()) {
         g_titles << dialog->windowTitle();
+        g_starts << dialog->directory().absolutePath() + "/" + name->text();
         const QString answer = g_answers.dequeue();
         return answer.isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(answer));
     }
-    dialog->selectNameFilter(kFilters.first());
-    dialog->setDirectory(QDir::currentPath());
-    dialog->selectFile(lastName);
     const int result = dialog->exec();
     // Return on a completed name closes the dialog but not the completer's
     // list, which would keep the keyboard from the program's windows.
@@ -63,10 +71,16 @@ QStringList takeShownTitles()
     return std::exchange(g_titles, {});
 }
 
+QStringList takeShownStarts()
+{
+    return std::exchange(g_starts, {});
+}
+
 void clearSeam()
 {
     g_answers.clear();
     g_titles.clear();
+    g_starts.clear();
 }
 
 } // namespace FileDialog

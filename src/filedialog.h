@@ -21,14 +21,18 @@ QFileDialog *create(QWidget *owner, const char *name, Kind kind, const QString &
 // Gives the dialog back the caption it was created with.
 void useDefaultTitle(QFileDialog *dialog);
 
-// Shows the dialog with the first filter chosen, in the current folder or
-// at lastName; returns the confirmed name, nothing when cancelled.
-std::optional<QString> run(QFileDialog *dialog, const QString &lastName);
+// Shows the dialog with the first filter chosen, starting on startAt: a file
+// (its folder, its name filled in), a folder ending in "/" (no name), or
+// empty (the current folder, no name). Returns the confirmed name, nothing
+// when cancelled.
+std::optional<QString> run(QFileDialog *dialog, const QString &startAt);
 
 // Test seam: the next run returns this answer (empty: cancelled) unshown.
 void answerNext(const QString &fileName);
 // The titles of the dialogs so answered, in order.
 QStringList takeShownTitles();
+// Where those dialogs started: their folder, "/" and the name filled in.
+QStringList takeShownStarts();
 // Forgets the queued answers and the titles recorded.
 void clearSeam();
 

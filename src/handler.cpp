@@ -10,7 +10,7 @@ bool runHandler(const std::function<void()> &handler)
         handler();
         return true;
     } catch (const VersidraError &e) {
-        MessageBox::showError(fromBytes(e.what()));
+        MessageBox::showError(shownMessage(e));
     } catch (const std::bad_alloc &) {
         MessageBox::showError("Out of memory");
     }

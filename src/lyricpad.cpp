@@ -253,7 +253,7 @@ void TLSheet::CabutClick()
             == MessageBox::Result::No)
             return;
     } else {
-        offerToSave(); // a failed save ends Exit here
+        offerToSave(MessageBox::Buttons::YesNo); // a failed save ends Exit here
     }
     if (Help)
         Help->quit();
@@ -261,11 +261,13 @@ void TLSheet::CabutClick()
     close();
 }
 
-void TLSheet::offerToSave()
+bool TLSheet::offerToSave(MessageBox::Buttons buttons)
 {
-    if (MessageBox::show(MessageBox::Kind::Warning, "Save your lyric database?", MessageBox::Buttons::YesNo)
-        == MessageBox::Result::Yes)
+    const MessageBox::Result answer = MessageBox::show(MessageBox::Kind::Warning, "Save your lyric database?", buttons);
+    if (answer == MessageBox::Result::Yes)
         Save1Click();
+    // Exit's box has no Cancel: closing it goes on as No does.
+    return !(buttons == MessageBox::Buttons::YesNoCancel && answer == MessageBox::Result::Cancel);
 }
 
 void TLSheet::resizeEvent(QResizeEvent *event)
@@ -283,9 +285,13 @@ void TLSheet::moveEvent(QMoveEvent *event)
 
 void TLSheet::closeEvent(QCloseEvent *event)
 {
-    // Closed by its frame with unsaved changes, the window offers to save first, as
-    // Exit does; a save that fails keeps the program open. Closing ends the program.
-    if (!m_exiting && !Saved && !runHandler([this] { offerToSave(); })) {
+    // Closed by its frame with unsaved changes, the window offers to save first, and
+    // Cancel calls the close off; so does a save that fails. Closing ends the program.
+    bool goOn = true;
+    if (!m_exiting && !Saved
+        && !runHandler([this, &goOn] { goOn = offerToSave(MessageBox::Buttons::YesNoCancel); }))
+        goOn = false;
+    if (!goOn) {
         event->ignore();
         return;
     }

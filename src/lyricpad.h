@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QMainWindow>
 
+#include "messagebox.h"
+
 #include <cstdint>
 #include <string>
 
@@ -86,7 +88,9 @@ private:
     void copyTitles();
     bool saveCatalogueAs();
     void writeCatalogue(const std::string &fileName);
-    void offerToSave();
+    // Asks whether to save the catalogue, saving on Yes; false when the user
+    // called off what asked (Cancel, where the box offers it).
+    bool offerToSave(MessageBox::Buttons buttons);
 
     QFileDialog *m_openDialog = nullptr;
     QFileDialog *m_saveDialog = nullptr;
@@ -94,6 +98,8 @@ private:
     // load at start. Kept as bytes, so that a name that is not valid text (given
     // on the command line) is saved back to the same file.
     std::string m_catalogueFile;
-    QString m_saveFileName; // the save dialog's, shared with the lyric pad's save
+    QString m_saveFileName; // the name last confirmed in the save dialog, by either of its users
+    QString m_catalogueSavedAs; // the name the catalogue's Save As last confirmed
+    QString m_lyricFileName; // where the pad's save starts: the file shown or last saved; empty with none
     bool m_exiting = false; // Exit has asked its question and closes the window
 };

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -64,7 +65,10 @@ void LyricPadEdit::setText(const QString &text)
 void LyricPadEdit::setBytes(const std::string &bytes)
 {
     LyricText::Decoded loaded = LyricText::decode(bytes);
-    setText(QString::fromStdString(loaded.text).replace("\r\n", "\n"));
+    // Not QString::fromStdString(), which drops a byte-order mark that starts the text:
+    // one mark is already set aside, a second is the text's own.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    setText(QString(utf8(QByteArrayView(loaded.text.data(), qsizetype(loaded.text.size())))).replace("\r\n", "\n"));
     m_loaded = std::move(loaded);
 }
 
@@ -105,7 +109,8 @@ QString LyricPadEdit::realText(const QTextCursor &range, const QString &lineBrea
             const QChar standsFor(char16_t(fragment.charFormat().intProperty(kStandsFor)));
             if (standsFor.isNull())
                 continue;
-            // Text typed next to a stand-in takes its format too: only the stand-in itself is replaced.
+            // Typing cannot give a character the mark (see keyPressEvent), but text that
+            // Qt's own menu inserts beside a stand-in can: only the stand-in is replaced.
             for (int p = qMax(from, fragment.position()); p < qMin(to, fragment.position() + fragment.length()); ++p)
                 if (raw[p - from] == standInFor(standsFor))
                     real[std::size_t(p - from)] = standsFor;
@@ -133,21 +138,66 @@ QMimeData *LyricPadEdit::createMimeDataFromSelection() const
 void LyricPadEdit::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a line separator: in the pad every line break is a plain one.
-    if (event->matches(QKeySequence::InsertLineSeparator)) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-        QTextEdit::keyPressEvent(&enter);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QKeyEvent plainEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QKeyEvent *key = event->matches(QKeySequence::InsertLineSeparator) ? &plainEnter : event;
+    const bool inserts = enter || (!event->text().isEmpty() && event->text().front().isPrint()
+                                   && !(event->modifiers() & Qt::ControlModifier));
+    if (!inserts) {
+        QTextEdit::keyPressEvent(key);
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    typeUnmarked([this, key] { QTextEdit::keyPressEvent(key); });
+}
+
+void LyricPadEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (event->commitString().isEmpty()) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    typeUnmarked([this, event] { QTextEdit::inputMethodEvent(event); });
+}
+
+void LyricPadEdit::typeUnmarked(const std::function<void()> &type)
+{
+    // New text takes the format of the character before it (after it at a line's
+    // start, the selection's edge when typed over one): beside a stand-in, its mark.
+    // So the selection goes first, in the same step to undo, and the text comes in
+    // plain. Without a selection no step of our own: typing still undoes a run at a time.
+    QTextCursor edit = textCursor();
+    const bool overSelection = edit.hasSelection();
+    if (overSelection) {
+        edit.beginEditBlock();
+        edit.removeSelectedText();
+        setTextCursor(edit);
+    }
+    if (textCursor().charFormat().hasProperty(kStandsFor))
+        setCurrentCharFormat(QTextCharFormat());
+    type();
+    if (overSelection)
+        edit.endEditBlock();
 }
 
 void LyricPadEdit::insertFromMimeData(const QMimeData *source)
 {
     // Pasted text comes in as plain text in the current block format, so it keeps the fixed lines.
-    if (source->hasText()) {
-        QTextCursor cursor = textCursor();
-        insertPlain(cursor, source->text());
-    }
+    if (!source->hasText())
+        return;
+    const QString text = source->text();
+    QTextCursor cursor = textCursor();
+    // The document lays out a change at once, at a cost that grows faster than the
+    // change; a paste larger than the text it goes into is better laid out afresh,
+    // a step at a time from the event loop, as a new text is (no layout without a page).
+    const bool layOutAfresh = text.size() >= document()->characterCount();
+    const QSizeF page = document()->pageSize();
+    if (layOutAfresh)
+        document()->setPageSize(QSizeF(0, 0));
+    cursor.beginEditBlock(); // one step to undo, stand-ins and all
+    insertPlain(cursor, text);
+    cursor.endEditBlock();
+    if (layOutAfresh)
+        document()->setPageSize(page);
 }
 
 void LyricPadEdit::applyLineHeight()

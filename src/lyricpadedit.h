@@ -8,6 +8,7 @@
 
 #include "core/lyrictext.h"
 
+#include <functional>
 #include <string>
 
 class QTextCursor;
@@ -29,6 +30,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     // The clipboard and drags get plain text only, never the pad's formatting.
     QMimeData *createMimeDataFromSelection() const override;
@@ -36,6 +38,9 @@ protected:
 private:
     void applyLineHeight();
     static void insertPlain(QTextCursor &cursor, const QString &text);
+    // Runs type, which types at the caret or over the selection, so that what
+    // it types carries no stand-in's mark.
+    void typeUnmarked(const std::function<void()> &type);
     // The characters of range's selection, each stand-in back to the character
     // it stands for, the document's line breaks as lineBreak.
     QString realText(const QTextCursor &range, const QString &lineBreak) const;

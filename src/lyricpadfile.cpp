@@ -29,6 +29,7 @@ void TLSheet::New1Click()
     PauseButton->setEnabled(false);
     SavePad->setEnabled(false);
     LyricPad->setText(QString());
+    m_lyricFileName.clear();
     LyricPad->resize(ScrollBox1->contentsRect().size()); // fills the box again
     RegSheet->ResetCatalogue();
     RegSheet->clearFileBox();
@@ -79,11 +80,14 @@ bool TLSheet::saveCatalogueAs()
 {
     CatalogueFile::checkSavable(RegSheet->store());
     FileDialog::useDefaultTitle(SaveDialog1()); // not the lyric pad's caption
-    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), m_saveFileName);
+    // The catalogue's own file, never a lyric's, which Enter would write the catalogue over.
+    const QString startAt = !m_catalogueFile.empty() ? QFile::decodeName(QByteArray::fromStdString(m_catalogueFile))
+                                                     : m_catalogueSavedAs;
+    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), startAt);
     if (!chosen)
         return false;
     const std::string name = fileNameBytes(*chosen);
-    m_saveFileName = *chosen;
+    m_saveFileName = m_catalogueSavedAs = *chosen;
     writeCatalogue(name);
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,7 +36,9 @@ constexpr int kViewHeightWithBars = 167;
 void TLSheet::JudulClick()
 {
     TitleIndex = std::uint8_t(Judul->currentIndex());
-    Label2->setText(fromBytes(Text::cutBytes("File: " + RegSheet->store().RecordAt(TitleIndex).FileName)));
+    const std::string prefix = "File: ";
+    const std::string label = Text::cutBytes(prefix + RegSheet->store().RecordAt(TitleIndex).FileName);
+    Label2->setText(fromBytes(prefix) + isolated(fromBytes(label.substr(prefix.size()))));
     Label2->adjustSize();
     TitleChosen = true;
 }
@@ -52,14 +55,16 @@ void TLSheet::ShowClick()
     Scrolling = false;
     ScrollBox1->verticalScrollBar()->setValue(0);
     try {
-        const std::string text = LyricFile::read(RegSheet->store().RecordAt(TitleIndex).FileName);
+        const std::string name = RegSheet->store().RecordAt(TitleIndex).FileName;
+        const std::string text = LyricFile::read(name);
         LyricPad->setBytes(text);
+        m_lyricFileName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absoluteFilePath();
         // No longer filling the box: the pad is as high as its text, in whole ints so that
         // long texts still roll to the end.
         LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
     } catch (const LyricFile::CannotOpen &) {
-        MessageBox::show(MessageBox::Kind::Error, fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName),
-                         MessageBox::Buttons::Ok);
+        MessageBox::show(MessageBox::Kind::Error,
+                         isolated(fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName)), MessageBox::Buttons::Ok);
     }
 }
 
@@ -100,11 +105,16 @@ void TLSheet::PauseButtonClick()
 void TLSheet::SavePadClick()
 {
     SaveDialog1()->setWindowTitle("Save lyric on Lyric Pad");
-    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), m_saveFileName);
+    // Never the catalogue's name, which Enter would write the lyric over; with no
+    // lyric shown, the folder of the last save and no name.
+    const QString startAt = !m_lyricFileName.isEmpty() ? m_lyricFileName
+                            : m_saveFileName.isEmpty() ? QString()
+                                                       : QFileInfo(m_saveFileName).absolutePath() + "/";
+    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), startAt);
     if (!chosen)
         return;
     const std::string name = fileNameBytes(*chosen);
-    m_saveFileName = *chosen;
+    m_saveFileName = m_lyricFileName = *chosen;
     FileWrite::replace(name, LyricPad->bytes());
 }
 

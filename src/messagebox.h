@@ -1,5 +1,5 @@
 #pragma once
-// The program's message boxes: four kinds, two button sets, and the default
+// The program's message boxes: four kinds, three button sets, and the default
 // error box that shows every uncaught error. Tests answer the next box
 // through answerNext() instead of a person; each box so answered is recorded.
 #include <QList>
@@ -8,11 +8,12 @@
 class MessageBox {
 public:
     enum class Kind { Warning, Error, Information, Confirmation };
-    enum class Buttons { YesNo, Ok };
+    enum class Buttons { YesNo, Ok, YesNoCancel };
     enum class Result { Ok, Yes, No, Cancel };
 
     // Shows a modal box centred on the screen and returns the button pressed;
-    // Esc presses No (or OK), closing the box by its frame is Cancel.
+    // Esc presses No (or OK, or Cancel where there is one), closing the box by
+    // its frame is Cancel.
     static Result show(Kind kind, const QString &text, Buttons buttons);
     // The default error box: the application title as caption, the message
     // followed by ".", stop icon, OK.

@@ -78,6 +78,11 @@ MessageBoxDialog::MessageBoxDialog(const QString &caption, MessageBox::Kind kind
         first = addButton("Yes", "&Yes", MessageBox::Result::Yes);
         addButton("No", "&No", MessageBox::Result::No);
         m_escape = MessageBox::Result::No;
+    } else if (buttons == MessageBox::Buttons::YesNoCancel) {
+        first = addButton("Yes", "&Yes", MessageBox::Result::Yes);
+        addButton("No", "&No", MessageBox::Result::No);
+        addButton("Cancel", "&Cancel", MessageBox::Result::Cancel);
+        m_escape = MessageBox::Result::Cancel;
     } else {
         first = addButton("OK", "&OK", MessageBox::Result::Ok);
         m_escape = MessageBox::Result::Ok;

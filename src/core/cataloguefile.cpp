@@ -33,7 +33,7 @@ VersidraError refused(std::string title, const std::string &why)
 {
     // The message travels as a C string: a NUL in the title would cut off the rest.
     title.erase(std::remove(title.begin(), title.end(), '\0'), title.end());
-    return VersidraError("The record \"" + title + "\" cannot be saved: " + why);
+    return VersidraError("The record \"", title, "\" cannot be saved: " + why);
 }
 
 } // namespace
@@ -160,10 +160,10 @@ ReadResult read(const std::string &path)
 {
     InputFile file(path);
     if (!file.isOpen())
-        throw VersidraError("Cannot open file " + path);
+        throw VersidraError("Cannot open file ", path);
     ReadResult result = readFrom([&](char *buffer, std::size_t size) { return file.read(buffer, size); });
     if (file.failed())
-        throw VersidraError("Cannot open file " + path);
+        throw VersidraError("Cannot open file ", path);
     return result;
 }
 

@@ -71,7 +71,7 @@ bool mayWrite(const std::string &path, const struct stat &st)
 
 void replace(const std::string &path, const std::string &bytes)
 {
-    const VersidraError cannotCreate("Cannot create file " + path);
+    const VersidraError cannotCreate("Cannot create file ", path);
     const std::string target = path.empty() ? std::string() : followLinks(path);
     if (target.empty())
         throw cannotCreate;

@@ -13,7 +13,7 @@ inline constexpr long MaxSize = 32758;
 // The file could not be opened: Show reports it in a box of its own.
 class CannotOpen : public VersidraError {
 public:
-    explicit CannotOpen(const std::string &path) : VersidraError("Cannot open file " + path) {}
+    explicit CannotOpen(const std::string &path) : VersidraError("Cannot open file ", path) {}
 };
 
 // Throws CannotOpen (also for a read that fails part-way), or "Text greater than 32K" for a file over 32758 bytes.

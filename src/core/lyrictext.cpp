@@ -27,6 +27,8 @@ std::string encode(std::string_view utf8, Text::Encoding encoding, bool byteOrde
 
 int lineCount(std::string_view text)
 {
+    if (decode(text).byteOrderMark) // shown as nothing: a text of only the mark is empty
+        text.remove_prefix(kByteOrderMark.size());
     if (text.empty())
         return 0;
     int breaks = 0;

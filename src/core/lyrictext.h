@@ -22,8 +22,9 @@ Decoded decode(std::string_view bytes);
 // otherwise UTF-8; the byte-order mark goes back in front of UTF-8 text.
 std::string encode(std::string_view utf8, Text::Encoding encoding, bool byteOrderMark);
 
-// Lines of a text whose breaks are all CR LF; a break at the very end opens
-// no further line, so "" has 0 lines and "a" and "a\r\n" have 1.
+// Lines of a text whose breaks are all CR LF, as the pad shows it; a break at
+// the very end opens no further line, so "" has 0 lines and "a" and "a\r\n"
+// have 1. A UTF-8 byte-order mark is not shown and makes no line.
 int lineCount(std::string_view text);
 
 } // namespace LyricText

@@ -79,6 +79,10 @@ private slots:
         QTest::newRow("only a break") << QByteArray("\r\n") << 1;
         QTest::newRow("line separators are no breaks") << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c") << 1;
         QTest::newRow("three lines") << QByteArray("a\r\nb\r\nc") << 3;
+        QTest::newRow("only a byte-order mark") << QByteArray("\xef\xbb\xbf") << 0;
+        QTest::newRow("a byte-order mark and a break") << QByteArray("\xef\xbb\xbf\r\n") << 1;
+        QTest::newRow("two byte-order marks: the second is text") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") << 1;
+        QTest::newRow("Windows-1252 that looks like a mark is text") << QByteArray("\xef\xbb\xbf\xff") << 1;
     }
     void lineCount()
     {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Nothing the user has is lost, in a real X session: a Load that is cancelled
 # leaves the catalogue, so Ctrl+S writes the same file back; closing the main
-# window by its frame with unsaved changes asks first, and No ends the program
-# without touching the file.
+# window by its frame with unsaved changes asks first: Esc (Cancel) keeps the
+# program running with its change, and No ends it without touching the file.
 program=$1
 . "$(dirname "$0")/xsession.sh"
 xs_start
@@ -42,12 +42,20 @@ xdotool type --delay 20 "New song"
 xdotool key --clearmodifiers alt+n
 sleep 0.3
 
-# Alt+F4 on the main window: the warning box, and No.
+# Alt+F4 on the main window: the warning box, and Esc, which is Cancel: the
+# program stays, still with its change, so the next Alt+F4 asks again; then No.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 xs_window Warning >/dev/null || fail "closing with unsaved changes asked nothing"
 sleep 0.3
 xdotool key Escape
+for _ in $(seq 100); do xs_visible Warning || break; sleep 0.05; done
+xs_visible Warning && fail "the warning box did not close on Esc"
+kill -0 "$pid" 2>/dev/null || fail "Esc (Cancel) on the warning box ended the program"
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+xs_window Warning >/dev/null || fail "after Cancel, closing again asked nothing: the change was lost"
+sleep 0.3
+xdotool key --clearmodifiers alt+n
 xs_wait_exit "$pid" 10 || fail "the program did not end after No"
 [ "$XS_CODE" = 0 ] || fail "exit code $XS_CODE"
 cmp -s songs.ldb before.ldb || fail "No saved the catalogue anyway"
-echo "PASS: a cancelled Load keeps the catalogue; closing by the frame asks, No keeps the file"
+echo "PASS: a cancelled Load keeps the catalogue; closing by the frame asks, Esc stays, No keeps the file"

@@ -55,7 +55,7 @@ try:
     click(title)
     keys("Escape")
     keys("Down")
-    wait_for("the file label", lambda: find(main, "label", "File: " + lyric, visible=True))
+    wait_for("the file label", lambda: find(main, "label", "File: \u2068" + lyric + "\u2069", visible=True))
     keys("alt+s")
     pad = find(main, "text", "Lyric pad")
     wait_for("the lyric in the pad", lambda: text(pad).startswith("Amazing grace, line 1"))

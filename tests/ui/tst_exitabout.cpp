@@ -37,7 +37,7 @@ private slots:
     void cleanup() { UiTest::endCase(); }
 
     // Exit, and closing the main window by its frame (title-bar button, Alt+F4), which
-    // asks only when there are unsaved changes.
+    // asks only when there are unsaved changes, and can then be called off.
     void exit_data()
     {
         QTest::addColumn<bool>("byFrame");
@@ -51,7 +51,7 @@ private slots:
 
         const QString confirm = "Confirm: Are you so sure?";
         const QString warning = "Warning: Save your lyric database?";
-        const QString cannot = "\nVersidra: Cannot create file %1.";
+        const QString cannot = "\nVersidra: Cannot create file \u2068%1\u2069.";
         const QByteArray song = "Song;song.lyr\r\n";
         QTest::newRow("confirm: No stays") << false << true << "" << Result::No << "" << false
             << QByteArray() << confirm;
@@ -75,8 +75,8 @@ private slots:
                                                               << QByteArray("old") << "";
         QTest::newRow("frame: No ends unsaved") << true << false << "writable" << Result::No << "" << true
                                                 << QByteArray("old") << warning;
-        QTest::newRow("frame: box closed ends unsaved") << true << false << "writable" << Result::Cancel << "" << true
-                                                        << QByteArray("old") << warning;
+        QTest::newRow("frame: Cancel (Esc, the box closed) stays, nothing saved") << true << false << "writable"
+            << Result::Cancel << "" << false << QByteArray("old") << warning;
         QTest::newRow("frame: Yes saves to the current file") << true << false << "writable" << Result::Yes << ""
             << true
                                                               << song << warning;
@@ -125,8 +125,11 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), ends ? 0 : 7);
 
         QStringList shown;
-        for (const MessageBox::Shown &box : MessageBox::takeShown())
+        for (const MessageBox::Shown &box : MessageBox::takeShown()) {
             shown << box.caption + ": " + box.text;
+            if (box.caption == "Warning") // only the frame's close can be called off
+                QCOMPARE(box.buttons, byFrame ? MessageBox::Buttons::YesNoCancel : MessageBox::Buttons::YesNo);
+        }
         QCOMPARE(shown.join(QChar(10)), QString(boxes).replace("%1", path));
         QCOMPARE(LSheet->isVisible(), !ends);
         QCOMPARE(LSheet->Help->isVisible(), !ends); // the help goes when the program ends

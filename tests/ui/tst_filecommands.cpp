@@ -101,9 +101,9 @@ private slots:
         QTest::addColumn<bool>("folder");      // the name is a folder
         QTest::addColumn<QString>("message");
         QTest::newRow("cancelled") << "" << QByteArray() << false << "";
-        QTest::newRow("missing file") << "missing.ldb" << QByteArray() << false << "Versidra: Cannot open file %1.";
+        QTest::newRow("missing file") << "missing.ldb" << QByteArray() << false << "Versidra: Cannot open file \u2068%1\u2069.";
         QTest::newRow("line too long") << "broken.ldb" << QByteArray(5000, 'x') << false << "Versidra: Line too long.";
-        QTest::newRow("a folder") << "folder" << QByteArray() << true << "Versidra: Cannot open file %1.";
+        QTest::newRow("a folder") << "folder" << QByteArray() << true << "Versidra: Cannot open file \u2068%1\u2069.";
     }
     void loadCancelledOrFailedChangesNothing()
     {
@@ -171,7 +171,7 @@ private slots:
         FileDialog::answerNext(shown);
         LSheet->findChild<QAction *>(command)->trigger();
         QCOMPARE(shownBoxes(),
-                 QStringList{"Versidra: The file name " + shown + " cannot be used: it is not valid text in this system."});
+                 QStringList{"Versidra: The file name \u2068" + shown + "\u2069 cannot be used: it is not valid text in this system."});
         QCOMPARE(RegSheet->store().Titles(), std::vector<std::string>{"Mine"});
         QVERIFY(!Saved);
         QCOMPARE(LSheet->catalogueFile(), QByteArray());
@@ -280,10 +280,10 @@ private slots:
     {
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("message");
-        QTest::newRow("read-only file") << "read-only" << "Cannot create file %1.";
-        QTest::newRow("';' in a title") << "semicolon" << "The record \"A;B\" cannot be saved: its title holds a \";\".";
+        QTest::newRow("read-only file") << "read-only" << "Cannot create file \u2068%1\u2069.";
+        QTest::newRow("';' in a title") << "semicolon" << "The record \"\u2068A;B\u2069\" cannot be saved: its title holds a \";\".";
         QTest::newRow("a record too long") << "long"
-            << "The record \"Long\" cannot be saved: its title and file name together are longer than 254 bytes.";
+            << "The record \"\u2068Long\u2069\" cannot be saved: its title and file name together are longer than 254 bytes.";
         QTest::newRow("full disk") << "full disk" << "Stream write error.";
     }
     void saveFailures()
@@ -350,7 +350,7 @@ private slots:
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         });
         LSheet->Load1->trigger();
-        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open file " + dir->filePath("nothing-here.ldb") + ".");
+        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open file \u2068" + dir->filePath("nothing-here.ldb") + "\u2069.");
         QCOMPARE(LSheet->catalogueFile(), dir->filePath("song.txt")); // a failed Load keeps the current file
     }
 

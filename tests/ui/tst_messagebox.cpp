@@ -39,6 +39,13 @@ private slots:
         QTest::newRow("ok: OK") << Buttons::Ok << "click OK" << Result::Ok;
         QTest::newRow("ok: Esc is OK") << Buttons::Ok << "Escape" << Result::Ok;
         QTest::newRow("ok: closed is Cancel") << Buttons::Ok << "close" << Result::Cancel;
+        QTest::newRow("yes/no/cancel: Yes") << Buttons::YesNoCancel << "click Yes" << Result::Yes;
+        QTest::newRow("yes/no/cancel: No") << Buttons::YesNoCancel << "click No" << Result::No;
+        QTest::newRow("yes/no/cancel: Cancel") << Buttons::YesNoCancel << "click Cancel" << Result::Cancel;
+        QTest::newRow("yes/no/cancel: Enter presses the first") << Buttons::YesNoCancel << "Return" << Result::Yes;
+        QTest::newRow("yes/no/cancel: Esc is Cancel") << Buttons::YesNoCancel << "Escape" << Result::Cancel;
+        QTest::newRow("yes/no/cancel: Alt+N") << Buttons::YesNoCancel << "Alt+N" << Result::No;
+        QTest::newRow("yes/no/cancel: closed is Cancel") << Buttons::YesNoCancel << "close" << Result::Cancel;
     }
     void results()
     {
@@ -63,16 +70,21 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<Buttons>("buttons");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("warning") << Kind::Warning << Buttons::YesNo << "Warning";
-        QTest::newRow("error") << Kind::Error << Buttons::Ok << "Error";
-        QTest::newRow("information") << Kind::Information << Buttons::Ok << "Information";
-        QTest::newRow("confirmation") << Kind::Confirmation << Buttons::YesNo << "Confirm";
+        QTest::addColumn<QStringList>("captions");
+        const QStringList yesNo{"&Yes", "&No"};
+        QTest::newRow("warning") << Kind::Warning << Buttons::YesNo << "Warning" << yesNo;
+        QTest::newRow("warning, with Cancel") << Kind::Warning << Buttons::YesNoCancel << "Warning"
+                                              << QStringList{"&Yes", "&No", "&Cancel"};
+        QTest::newRow("error") << Kind::Error << Buttons::Ok << "Error" << QStringList{"&OK"};
+        QTest::newRow("information") << Kind::Information << Buttons::Ok << "Information" << QStringList{"&OK"};
+        QTest::newRow("confirmation") << Kind::Confirmation << Buttons::YesNo << "Confirm" << yesNo;
     }
     void layout()
     {
         QFETCH(Kind, kind);
         QFETCH(Buttons, buttons);
         QFETCH(QString, caption);
+        QFETCH(QStringList, captions);
         // Markup in the text is shown as it stands, and a long text wraps at half the screen.
         const QString text = "<b>not bold</b> " + QString("word ").repeated(200);
         MessageBoxDialog box(MessageBox::caption(kind), kind, text, buttons);
@@ -89,14 +101,15 @@ private slots:
         QVERIFY(label->font().bold());
 
         const QList<QPushButton *> row = box.findChildren<QPushButton *>();
-        QCOMPARE(row.size(), buttons == Buttons::YesNo ? 2 : 1);
-        QCOMPARE(row.first()->text(), buttons == Buttons::YesNo ? "&Yes" : "&OK");
-        QCOMPARE(QApplication::focusWidget(), row.first());
+        QStringList texts;
         for (QPushButton *b : row)
-            QCOMPARE(b->size(), QSize(77, 27));
-        if (row.size() == 2) {
-            QCOMPARE(row[1]->text(), "&No");
-            QCOMPARE(row[1]->x() - row[0]->geometry().right() - 1, 8);
+            texts << b->text();
+        QCOMPARE(texts, captions);
+        QCOMPARE(QApplication::focusWidget(), row.first());
+        for (int i = 0; i < row.size(); ++i) {
+            QCOMPARE(row[i]->size(), QSize(77, 27));
+            if (i > 0)
+                QCOMPARE(row[i]->x() - row[i - 1]->geometry().right() - 1, 8);
         }
         const int middle = (row.first()->geometry().left() + row.last()->geometry().right()) / 2;
         QVERIFY(qAbs(middle - box.width() / 2) <= 1);

@@ -557,7 +557,7 @@ private slots:
             QVERIFY(QDir().mkpath(locked));
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, "Cannot open folder " + locked + ".");
+        QCOMPARE(shown[0].text, "Cannot open folder \u2068" + locked + "\u2069.");
         QCOMPARE(items(RegSheet->DirectoryListBox1), folders);
         QCOMPARE(items(RegSheet->FileListBox1), files);
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), tree.filePath("songs"));
@@ -602,7 +602,7 @@ private slots:
         QVERIFY(QDir(tunes).removeRecursively());
         MessageBox::answerNext(MessageBox::Result::Ok);
         chooseDrive(otherRoot, "/");
-        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open folder " + tunes + ".");
+        QCOMPARE(MessageBox::takeShown().value(0).text, "Cannot open folder \u2068" + tunes + "\u2069.");
         QCOMPARE(RegSheet->DirectoryListBox1->folder(), "/proc");
 
         // Opening folders from the root down to the other file system shows its drive.

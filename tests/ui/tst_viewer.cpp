@@ -81,19 +81,19 @@ private slots:
         RegSheet->AppendRecord("Two", std::string(300, 'f'));
         LSheet->FormActivate();
         pick(0);
-        QCOMPARE(LSheet->Label2->text(), "File: /songs/one.lyr");
+        QCOMPARE(LSheet->Label2->text(), "File: \u2068/songs/one.lyr\u2069");
         QVERIFY(LSheet->TitleChosen);
         QCOMPARE(int(LSheet->TitleIndex), 0);
         QVERIFY(LSheet->LyricPad->toPlainText().contains("Welcome"));
         pick(1);
-        QCOMPARE(LSheet->Label2->text(), "File: " + QString(249, 'f'));
+        QCOMPARE(LSheet->Label2->text(), "File: \u2068" + QString(249, 'f') + "\u2069");
         QCOMPARE(int(LSheet->TitleIndex), 1);
         // Windows-1252 whose last byte could start a UTF-8 character keeps that letter.
         RegSheet->AppendRecord("Caf\xe9", "/songs/caf\xe9");
         LSheet->FormActivate();
         QCOMPARE(LSheet->Judul->itemText(2), QString::fromUtf8("Café"));
         pick(2);
-        QCOMPARE(LSheet->Label2->text(), QString::fromUtf8("File: /songs/café"));
+        QCOMPARE(LSheet->Label2->text(), QString::fromUtf8("File: \u2068/songs/café\u2069"));
     }
 
     void showSizesThePad_data()
@@ -243,10 +243,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes"); // what the file holds; empty: no such file
         QTest::addColumn<int>("readFailsAfter"); // -1: the disk reads every byte
         QTest::addColumn<QString>("box");
-        QTest::newRow("missing file") << "missing.txt" << QByteArray() << -1 << "Error: %1";
-        QTest::newRow("empty file name") << "" << QByteArray() << -1 << "Error: ";
+        QTest::newRow("missing file") << "missing.txt" << QByteArray() << -1 << "Error: \u2068%1\u2069";
+        QTest::newRow("empty file name") << "" << QByteArray() << -1 << "Error: \u2068\u2069";
         QTest::newRow("over 32K") << "big.txt" << QByteArray(32759, 'x') << -1 << "Versidra: Text greater than 32K.";
-        QTest::newRow("the read fails part-way") << "song.txt" << linesOf(3000).left(30000) << 1000 << "Error: %1";
+        QTest::newRow("the read fails part-way") << "song.txt" << linesOf(3000).left(30000) << 1000
+                                                 << "Error: \u2068%1\u2069";
     }
     void openFailures()
     {
@@ -436,6 +437,11 @@ private slots:
                                                           << QByteArray("\xef\xbb\xbfHymn\r\n");
         QTest::newRow("line separator is no line: shown by a stand-in")
             << QByteArray("one\xe2\x80\xa8two") << QString::fromUtf8("one↵two") << 1 << 16 << QByteArray("one\xe2\x80\xa8two");
+        QTest::newRow("two byte-order marks: the second is text")
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHymn") << QChar(0xFEFF) + QString("Hymn") << 1 << 16
+            << QByteArray("\xef\xbb\xbf\xef\xbb\xbfHymn");
+        QTest::newRow("only a byte-order mark: empty, no line")
+            << QByteArray("\xef\xbb\xbf") << "" << 1 << 0 << QByteArray("\xef\xbb\xbf");
         QTest::newRow("paragraph separator, frame marks")
             << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n") << QString::fromUtf8("a¶b\uFFFDc\uFFFDd\n")
             << 2 << 16 << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n");
@@ -495,6 +501,190 @@ private slots:
         QCOMPARE(Fixture::contents(dir->filePath("out.txt")), saved);
     }
 
+    // Show starts the pad's undo history afresh: undo right after it neither empties the
+    // pad nor brings back what was typed before, and the save writes the lyric unchanged.
+    void undoRightAfterShowKeepsTheLyric()
+    {
+        const QByteArray bytes = "first\r\nsecond\r\n";
+        const QString path = lyric("in.txt", bytes);
+        LSheet->LyricPad->setFocus();
+        QTest::keyClicks(LSheet->LyricPad, "typed into the greeting");
+        showFile(path);
+        LSheet->LyricPad->setFocus();
+        QTest::keyClick(LSheet->LyricPad, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(LSheet->LyricPad->toPlainText(), "first\nsecond\n");
+        FileDialog::answerNext(path);
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(Fixture::contents(path), bytes);
+    }
+
+    // Only the stand-ins the pad made stand for another character: a real pilcrow,
+    // return arrow or replacement character typed or pasted beside one is itself.
+    // Edits: "end", "start of line 2", "select A-B" (anchor, position) place the cursor;
+    // "type C", "Enter" and "paste C" edit.
+    void typedBesideAStandIn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("typing after a stand-in") << QByteArray("a\xe2\x80\xa9") << QStringList{"end", "type ¶"}
+                                                 << QByteArray("a\xe2\x80\xa9\xc2\xb6");
+        QTest::newRow("Enter at the end of the text, then typing")
+            << QByteArray("a\xe2\x80\xa9") << QStringList{"end", "Enter", "type ¶"}
+            << QByteArray("a\xe2\x80\xa9\r\n\xc2\xb6");
+        QTest::newRow("typing at the start of a line that begins with one")
+            << QByteArray("x\r\n\xe2\x80\xa8" "b") << QStringList{"start of line 2", "type ↵"}
+            << QByteArray("x\r\n\xe2\x86\xb5\xe2\x80\xa8" "b");
+        QTest::newRow("typing over a selection that starts with one")
+            << QByteArray("\xef\xb7\x90" "abc") << QStringList{"select 0-2", "type \uFFFD"}
+            << QByteArray("\xef\xbf\xbd" "bc");
+        QTest::newRow("typing over a selection made backwards that starts with one")
+            << QByteArray("x\r\n\xef\xb7\x91" "abc") << QStringList{"select 4-2", "type \uFFFD"}
+            << QByteArray("x\r\n\xef\xbf\xbd" "bc");
+        QTest::newRow("pasting after a stand-in") << QByteArray("a\xe2\x80\xa8") << QStringList{"end", "paste ↵"}
+                                                  << QByteArray("a\xe2\x80\xa8\xe2\x86\xb5");
+        QTest::newRow("the stand-ins typed around keep theirs")
+            << QByteArray("\xe2\x80\xa8") << QStringList{"end", "type ↵", "start of line 1", "type ↵"}
+            << QByteArray("\xe2\x86\xb5\xe2\x80\xa8\xe2\x86\xb5");
+    }
+    void typedBesideAStandIn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, edits);
+        QFETCH(QByteArray, saved);
+        showFile(lyric("in.txt", file));
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        for (const QString &edit : edits) {
+            const QString what = edit.section(' ', 1);
+            if (edit == "end") {
+                pad->moveCursor(QTextCursor::End);
+            } else if (edit.startsWith("start of line ")) {
+                QTextCursor c(pad->document()->findBlockByNumber(edit.section(' ', 3).toInt() - 1));
+                pad->setTextCursor(c);
+            } else if (edit.startsWith("select ")) {
+                QTextCursor c(pad->document());
+                c.setPosition(what.section('-', 0, 0).toInt());
+                c.setPosition(what.section('-', 1).toInt(), QTextCursor::KeepAnchor);
+                pad->setTextCursor(c);
+            } else if (edit == "Enter") {
+                QTest::keyClick(pad, Qt::Key_Return);
+            } else if (edit.startsWith("type ")) {
+                QTest::sendKeyEvent(QTest::Click, pad, Qt::Key_unknown, what, Qt::NoModifier);
+            } else if (edit.startsWith("paste ")) {
+                QApplication::clipboard()->setText(what);
+                LSheet->Paste1->trigger();
+            }
+        }
+        FileDialog::answerNext(dir->filePath("out.txt"));
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(Fixture::contents(dir->filePath("out.txt")), saved);
+        // The clipboard gets the same characters.
+        pad->selectAll();
+        LSheet->Copy1->trigger();
+        QCOMPARE(QApplication::clipboard()->text().replace('\n', "\r\n").toUtf8(), saved);
+    }
+
+    // Typing undoes as a text box's does: a run of typing, or a selection typed over
+    // (here one that starts with a stand-in), in one step.
+    void typingUndoesInOneStep_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("a word typed at the end") << 9 << 9;
+        QTest::newRow("a selection typed over") << 4 << 2;
+    }
+    void typingUndoesInOneStep()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const QByteArray bytes = "x\r\n\xe2\x80\xa8" "abcdef";
+        showFile(lyric("in.txt", bytes));
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        QTextCursor c(pad->document());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        pad->setTextCursor(c);
+        QTest::keyClicks(pad, "word");
+        QVERIFY(QByteArray::fromStdString(pad->bytes()) != bytes);
+        QTest::keyClick(pad, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), bytes);
+    }
+
+    // A paste is one step to undo and redo, also one that holds stand-ins and one
+    // larger than the text it goes into.
+    void pasteUndoesInOneStep_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("with stand-ins") << QString::fromUtf8("x\u2028y\u2029z\n\uFDD0");
+        QTest::newRow("larger than the text") << QString("pasted line\n").repeated(500) + QChar(0x2028);
+    }
+    void pasteUndoesInOneStep()
+    {
+        QFETCH(QString, pasted);
+        const QByteArray bytes = "first\r\nsecond\r\n";
+        showFile(lyric("in.txt", bytes));
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        pad->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(pasted);
+        LSheet->Paste1->trigger();
+        const QByteArray withPaste = bytes + pasted.toUtf8().replace("\n", "\r\n");
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), withPaste);
+        QTest::keyClick(pad, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), bytes);
+        QTest::keyClick(pad, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(pad->bytes()), withPaste);
+        // Laid out at 16 pixels a line, to the end.
+        QTextDocument *document = pad->document();
+        QCOMPARE(int(document->size().height()), document->blockCount() * 16);
+    }
+
+    // A name shown inside other text is isolated (U+2068 ... U+2069): a right-to-left
+    // override in it reorders nothing around it, and its characters stay as they are.
+    // Places: "label" (the File label after a pick), "show" (Show's failure box),
+    // "load" (Load's failure box), "save as" (a save that fails), "record" (a title
+    // that cannot be saved).
+    void namesAreIsolated_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("shown"); // %1: the name
+        QTest::newRow("the File label") << "label" << "File: \u2068%1\u2069";
+        QTest::newRow("Show's failure") << "show" << "Error: \u2068%1\u2069";
+        QTest::newRow("Load's failure") << "load" << "Versidra: Cannot open file \u2068%1\u2069.";
+        QTest::newRow("a save that fails") << "save as" << "Versidra: Cannot create file \u2068%1\u2069.";
+        QTest::newRow("a title that cannot be saved")
+            << "record" << "Versidra: The record \"\u2068%1\u2069\" cannot be saved: its title holds a \";\".";
+    }
+    void namesAreIsolated()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, shown);
+        const QString name = place == "record" ? QString::fromUtf8("\u202Eb;a") : "/nonexist/\u202Egpj.lyr";
+        if (place != "label")
+            MessageBox::answerNext(MessageBox::Result::Ok);
+        RegSheet->AppendRecord(place == "record" ? name.toStdString() : "Song", name.toStdString());
+        if (place == "load") {
+            FileDialog::answerNext(name);
+            LSheet->Load1->trigger();
+        } else if (place == "save as" || place == "record") {
+            FileDialog::answerNext(place == "record" ? dir->filePath("songs.ldb") : name);
+            LSheet->SaveAs1->trigger();
+        } else {
+            LSheet->FormActivate();
+            pick(0);
+            if (place == "show")
+                QTest::mouseClick(LSheet->BitBtn2, Qt::LeftButton);
+        }
+        QStringList texts;
+        for (const MessageBox::Shown &box : MessageBox::takeShown())
+            texts << box.caption + ": " + box.text;
+        if (place == "label")
+            texts << LSheet->Label2->text();
+        QCOMPARE(texts, QStringList{shown.arg(name)});
+    }
+
     // Shift+Enter breaks the line as Enter does: no line separator that would turn a
     // Windows-1252 text into UTF-8.
     void shiftEnterIsALineBreak()
@@ -508,20 +698,70 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(LSheet->LyricPad->bytes()), QByteArray("Caf\xe9\r\nX\r\nY"));
     }
 
-    // The one save dialog: the name confirmed in Save As is what the pad's save offers next.
-    void saveAsNameIsThePadSavesDefault()
+    // The one save dialog: the pad's save starts on the lyric shown (or the folder of
+    // the last save, with no name), the catalogue's Save As on the catalogue's own file,
+    // so that Enter never writes the one over the other. Steps, each dialog answered:
+    // "load F", "show F", "fail" (a Show that cannot open its file), "lyric F" (the pad
+    // saved as F), "saveas F", "new"; %d is the case's folder, %c the current one.
+    void saveDialogStartsOnItsOwnFile_data()
     {
-        showFile(lyric("in.txt", "words\r\n"));
-        FileDialog::answerNext(dir->filePath("catalogue.ldb"));
-        LSheet->SaveAs1->trigger();
-        FileDialog::takeShownTitles();
-        QString offered;
-        UiTest::whenModal<QFileDialog>([&offered](QFileDialog *d) {
-            offered = d->findChild<QLineEdit *>("fileNameEdit")->text();
-            d->reject();
-        });
-        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
-        QCOMPARE(offered, "catalogue.ldb");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("starts"); // where each dialog started
+        QTest::newRow("Save As, then Lyric: the lyric's file")
+            << QStringList{"show in.lyr", "saveas songs.ldb", "lyric in.lyr"}
+            << QStringList{"%c/", "%d/in.lyr"};
+        QTest::newRow("Lyric, then Save As: the catalogue loaded")
+            << QStringList{"load songs.ldb", "show in.lyr", "lyric copy.lyr", "saveas songs.ldb", "lyric copy.lyr"}
+            << QStringList{"%d/in.lyr", "%d/songs.ldb", "%d/copy.lyr"};
+        QTest::newRow("Lyric, then Save As with no catalogue file: no name")
+            << QStringList{"show in.lyr", "lyric in.lyr", "saveas other.ldb", "saveas songs.ldb"}
+            << QStringList{"%d/in.lyr", "%c/", "%d/other.ldb"};
+        QTest::newRow("the greeting: the current folder, no name")
+            << QStringList{"fail", "lyric greeting.txt"} << QStringList{"%c/"};
+        QTest::newRow("the greeting after a Save As: its folder, no name")
+            << QStringList{"saveas sub/songs.ldb", "fail", "lyric greeting.txt", "saveas songs.ldb"}
+            << QStringList{"%c/", "%d/sub/", "%d/sub/songs.ldb"};
+        QTest::newRow("after New: the folder of the last save, no name")
+            << QStringList{"load songs.ldb", "show in.lyr", "lyric sub/in.lyr", "new", "fail", "lyric empty.txt",
+                           "saveas new.ldb"}
+            << QStringList{"%d/in.lyr", "%d/sub/", "%c/"};
+    }
+    void saveDialogStartsOnItsOwnFile()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, starts);
+        QVERIFY(QDir(dir->path()).mkdir("sub"));
+        QVERIFY(Fixture::write(dir->filePath("songs.ldb"), "Old;old.lyr\r\n"));
+        const QByteArray lyricBytes = "words\r\n";
+        lyric("in.lyr", lyricBytes);
+        FileDialog::takeShownStarts();
+        for (const QString &step : steps) {
+            const QString verb = step.section(' ', 0, 0), file = dir->filePath(step.section(' ', 1));
+            if (verb == "show") {
+                showFile(file);
+            } else if (verb == "load") {
+                FileDialog::answerNext(file);
+                LSheet->Load1->trigger();
+                FileDialog::takeShownStarts(); // Load's own start is not at issue
+            } else if (verb == "fail") { // a Show that cannot open its file leaves the pad as it was
+                MessageBox::answerNext(MessageBox::Result::Ok);
+                showFile(dir->filePath("missing.lyr"));
+                QCOMPARE(MessageBox::takeShown().size(), 1);
+            } else if (verb == "new") {
+                LSheet->New1->trigger();
+            } else {
+                FileDialog::answerNext(file);
+                if (verb == "lyric")
+                    QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+                else
+                    LSheet->SaveAs1->trigger();
+            }
+        }
+        const QStringList expected = starts.replaceInStrings("%d", dir->path()).replaceInStrings("%c", QDir::currentPath());
+        QCOMPARE(FileDialog::takeShownStarts(), expected);
+        // Nothing was written over another kind of file.
+        QCOMPARE(Fixture::contents(dir->filePath("in.lyr")), lyricBytes);
+        QVERIFY(!Fixture::contents(dir->filePath("songs.ldb")).startsWith("words"));
     }
 
     // Copy and Cut offer plain text only, and the selection's characters as they are.
