@@ -195,5 +195,5 @@ def double_click_word(node, word):
     t = node.queryText()
     at = t.getText(0, t.characterCount).index(word)
     x, y, w, h = t.getCharacterExtents(at + len(word) // 2, pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2",
-                    "--delay", "80", "1"], check=True)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2", "--delay", "80",
+                    "1"], check=True)

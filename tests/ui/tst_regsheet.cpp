@@ -291,6 +291,39 @@ private slots:
         QCOMPARE(RegSheet->FileLagu->text(), "fb");
     }
 
+    void wheelIsNoPick_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("down over a picked title") << "pick 0" << -120;
+        QTest::newRow("up over a picked title") << "pick 2" << 120;
+        QTest::newRow("down over a typed title") << "title B" << -120;
+        QTest::newRow("down over a typed new title") << "title Mine" << -120;
+    }
+    void wheelIsNoPick()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, delta);
+        perform("rec A fa");
+        perform("rec B fb");
+        perform("rec C fc");
+        perform(before);
+        perform("file typed.lyr");
+        RegSheet->Judul->setFocus();
+        const bool picked = RegSheet->store().Picked;
+        const int row = RegSheet->store().SelIndex;
+        const QString title = RegSheet->Judul->currentText();
+        // The box's text passes a turn of the wheel on to the box.
+        const QPointF at = RegSheet->Judul->rect().center();
+        QWheelEvent wheel(at, RegSheet->Judul->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(RegSheet->Judul, &wheel);
+        QCOMPARE(RegSheet->Judul->currentText(), title);
+        QCOMPARE(RegSheet->FileLagu->text(), "typed.lyr");
+        QCOMPARE(RegSheet->store().Picked, picked);
+        QCOMPARE(int(RegSheet->store().SelIndex), row);
+    }
+
     void tearDownWithATypedTitleInTheBox()
     {
         // The box loses the focus while the sheet goes; no handler may run then.
