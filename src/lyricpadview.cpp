@@ -50,7 +50,7 @@ void TLSheet::ShowClick()
     SavePad->setEnabled(true);
     TitleChosen = false;
     Scrolling = false;
-    ScrollBox1->verticalScrollBar()->setValue(0);
+    ScrollBox1->toTop();
     try {
         const std::string text = LyricFile::read(RegSheet->store().RecordAt(TitleIndex).FileName);
         LyricPad->setBytes(text);
@@ -65,7 +65,7 @@ void TLSheet::ShowClick()
 
 void TLSheet::GulungClick()
 {
-    ScrollBox1->verticalScrollBar()->setValue(0);
+    ScrollBox1->toTop(); // also the pad's own view, which edits may have scrolled
     PauseButton->setEnabled(true);
     Scrolling = true;
     if (!Timer1->isActive())
