@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <utility>
 #include <QSignalBlocker>
 
 namespace {
@@ -41,7 +45,6 @@ TRegSheet::TRegSheet()
     setAccessibleName("Lyric Registration Sheet");
     setFont(windowFont("System", 13));
     setFixedSize(387, 203);
-    move(9, 241);
     buildControls();
     bindEvents();
 }
@@ -90,6 +93,34 @@ void TRegSheet::showEvent(QShowEvent *event)
         m_browserFilled = true;
     }
     QWidget::showEvent(event);
+}
+
+void TRegSheet::placeBeside(const QWidget *window)
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    m_beside = window;
+    // Until it is shown, the sheet's frame is not known: the window manager draws
+    // the same one around both windows.
+    placeBy(window->windowHandle()->frameMargins());
+}
+
+void TRegSheet::placeBy(const QMargins &frame)
+{
+    const QWidget *window = std::exchange(m_beside, nullptr); // the move below comes back to moveEvent
+    move(besideWindow(window->frameGeometry(), size().grownBy(frame), window->screen()->availableGeometry()));
+    m_beside = window;
+}
+
+void TRegSheet::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // Once the window manager has drawn the frame of the first showing, place it by that frame, once.
+    if (m_beside && isVisible() && frameGeometry().size() != size()) {
+        placeBy(windowHandle()->frameMargins());
+        m_beside = nullptr; // from now on it stays where the user puts it
+    }
 }
 
 void TRegSheet::bindEvents()

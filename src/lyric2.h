@@ -30,6 +30,9 @@ public:
 
     // New empties the file box.
     void clearFileBox();
+    // Before the first showing: opens beside window (besideWindow()); later
+    // showings keep where the user put it.
+    void placeBeside(const QWidget *window);
 
     QLabel *Label1, *Label2, *Label3;
     PickBox *Judul;
@@ -50,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildControls();
@@ -64,8 +68,11 @@ private:
     void clearBoxes();
     // Runs a change of the title list without disturbing the box's edit text.
     void changeTitles(const std::function<void()> &change);
+    void placeBy(const QMargins &frame);
 
     Catalogue m_store;
     std::string m_titleBytes, m_fileBytes;
     bool m_browserFilled = false;
+    bool m_placed = false;
+    const QWidget *m_beside = nullptr; // until the window manager has told the sheet's frame
 };

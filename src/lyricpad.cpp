@@ -229,6 +229,7 @@ void TLSheet::FormResize()
 
 void TLSheet::RegisterClick()
 {
+    RegSheet->placeBeside(this);
     RegSheet->show();
     RegSheet->raise();
     RegSheet->activateWindow();
