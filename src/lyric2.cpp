@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-
-#include <utility>
 #include <QSignalBlocker>
 
 namespace {
@@ -100,27 +98,10 @@ void TRegSheet::placeBeside(const QWidget *window)
     if (m_placed)
         return;
     m_placed = true;
-    m_beside = window;
-    // Until it is shown, the sheet's frame is not known: the window manager draws
-    // the same one around both windows.
-    placeBy(window->windowHandle()->frameMargins());
-}
-
-void TRegSheet::placeBy(const QMargins &frame)
-{
-    const QWidget *window = std::exchange(m_beside, nullptr); // the move below comes back to moveEvent
-    move(besideWindow(window->frameGeometry(), size().grownBy(frame), window->screen()->availableGeometry()));
-    m_beside = window;
-}
-
-void TRegSheet::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    // Once the window manager has drawn the frame of the first showing, place it by that frame, once.
-    if (m_beside && isVisible() && frameGeometry().size() != size()) {
-        placeBy(windowHandle()->frameMargins());
-        m_beside = nullptr; // from now on it stays where the user puts it
-    }
+    // Before its first showing the sheet's frame is not known: the window manager
+    // draws the same one around both windows.
+    const QSize frame = size().grownBy(window->windowHandle()->frameMargins());
+    move(besideWindow(window->frameGeometry(), frame, window->screen()->availableGeometry()));
 }
 
 void TRegSheet::bindEvents()

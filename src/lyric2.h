@@ -53,7 +53,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildControls();
@@ -68,11 +67,9 @@ private:
     void clearBoxes();
     // Runs a change of the title list without disturbing the box's edit text.
     void changeTitles(const std::function<void()> &change);
-    void placeBy(const QMargins &frame);
 
     Catalogue m_store;
     std::string m_titleBytes, m_fileBytes;
     bool m_browserFilled = false;
     bool m_placed = false;
-    const QWidget *m_beside = nullptr; // until the window manager has told the sheet's frame
 };
