@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <QSignalBlocker>
+#include <QWindow>
 
 namespace {
 

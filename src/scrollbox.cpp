@@ -128,7 +128,7 @@ ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_tabFocus(new TabF
 void ScrollBox::setContent(QTextEdit *pad)
 {
     m_pad = pad;
-    setWidget(pad); // which watches the pad's events through eventFilter
+    setWidget(pad); // the scroll area watches its events: eventFilter below
     connect(pad, &QTextEdit::cursorPositionChanged, this, &ScrollBox::followCaret);
     connect(pad, &QTextEdit::textChanged, this, &ScrollBox::followCaret);
 }
