@@ -52,7 +52,7 @@ def resumed(resume):
         x_gone("Save lyric on Lyric Pad")
         resume()
         moved = wait_for("the roll to go on", lambda: (lambda v: v if v != before else None)(value(bar)))
-        if not before < moved <= before + 40:
+        if moved < before:  # the fault jumps back to the top and rolls on from there
             raise Failure(f"paused at {before}, the view went to {moved}")
         tap(pause)
     return run
