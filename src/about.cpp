@@ -58,8 +58,8 @@ TAboutBox::TAboutBox()
     Label1 = label(Panel1, "Label1", "Versidra team", 120, 12, "Times New Roman", 13, true, Qt::blue);
     ProductName = label(Panel1, "ProductName", "Versidra", 120, 24, "Arial", 21, false, Qt::blue);
     Version = label(Panel1, "Version", "First Release", 120, 48, "MS Sans Serif", 11, true, Qt::black);
-    Copyright = label(Panel1, "Copyright", "Copyright (c) 2026 the Versidra developers", 120, 64, "MS Serif", 11, false,
-                      Qt::black);
+    // Short enough for the panel beside the picture: 159 pixels at this font.
+    Copyright = label(Panel1, "Copyright", "© 2026 The Versidra developers", 120, 64, "MS Serif", 11, false, Qt::black);
     Label2 = label(Panel1, "Label2", "I'd like to extent my grateful appreciation to :", 8, 96, "MS Serif", 11, true,
                    Qt::black);
 

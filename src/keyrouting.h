@@ -20,6 +20,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static bool inHelpWindow(QObject *receiver);
     static QAbstractButton *buttonFor(QWidget *window, const QKeySequence &key);
     QList<QKeySequence> m_menuKeys;
 };

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QWindow>
 
 namespace {
 
@@ -41,7 +43,6 @@ TRegSheet::TRegSheet()
     setAccessibleName("Lyric Registration Sheet");
     setFont(windowFont("System", 13));
     setFixedSize(387, 203);
-    move(9, 241);
     buildControls();
     bindEvents();
 }
@@ -90,6 +91,17 @@ void TRegSheet::showEvent(QShowEvent *event)
         m_browserFilled = true;
     }
     QWidget::showEvent(event);
+}
+
+void TRegSheet::placeBeside(const QWidget *window)
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    // Before its first showing the sheet's frame is not known: the window manager
+    // draws the same one around both windows.
+    const QSize frame = size().grownBy(window->windowHandle()->frameMargins());
+    move(besideWindow(window->frameGeometry(), frame, window->screen()->availableGeometry()));
 }
 
 void TRegSheet::bindEvents()

@@ -30,6 +30,9 @@ public:
 
     // New empties the file box.
     void clearFileBox();
+    // Before the first showing: opens beside window (besideWindow()); later
+    // showings keep where the user put it.
+    void placeBeside(const QWidget *window);
 
     QLabel *Label1, *Label2, *Label3;
     PickBox *Judul;
@@ -68,4 +71,5 @@ private:
     Catalogue m_store;
     std::string m_titleBytes, m_fileBytes;
     bool m_browserFilled = false;
+    bool m_placed = false;
 };

@@ -116,6 +116,7 @@ void TLSheet::buildControls()
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(50);
     Timer1->setTimerType(Qt::PreciseTimer);
+    ScrollBox1->setRoll(Timer1);
 
     setTabOrder(Judul, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
@@ -228,6 +229,7 @@ void TLSheet::FormResize()
 
 void TLSheet::RegisterClick()
 {
+    RegSheet->placeBeside(this);
     RegSheet->show();
     RegSheet->raise();
     RegSheet->activateWindow();

@@ -53,7 +53,7 @@ void TLSheet::ShowClick()
     SavePad->setEnabled(true);
     TitleChosen = false;
     Scrolling = false;
-    ScrollBox1->verticalScrollBar()->setValue(0);
+    ScrollBox1->toTop();
     try {
         const std::string name = RegSheet->store().RecordAt(TitleIndex).FileName;
         const std::string text = LyricFile::read(name);
@@ -70,7 +70,7 @@ void TLSheet::ShowClick()
 
 void TLSheet::GulungClick()
 {
-    ScrollBox1->verticalScrollBar()->setValue(0);
+    ScrollBox1->toTop(); // also the pad's own view, which edits may have scrolled
     PauseButton->setEnabled(true);
     Scrolling = true;
     if (!Timer1->isActive())

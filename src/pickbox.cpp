@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QWheelEvent>
 
 PickBox::PickBox(QWidget *parent) : QComboBox(parent)
 {
@@ -29,4 +30,9 @@ void PickBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+void PickBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore(); // left to the window, which has nothing to scroll
 }

@@ -3,6 +3,7 @@
 // mouse or Enter in the drop-down list, or the arrow keys while it has the
 // focus. Qt also reports an "activation" when typing ends (Enter, or the box
 // losing the focus) on a text that equals an item; that is typing, no pick.
+// Nor does the mouse wheel step through the items: it changes nothing here.
 #include <QComboBox>
 
 class PickBox : public QComboBox {
@@ -16,6 +17,7 @@ signals:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     bool m_typingEnds = false;

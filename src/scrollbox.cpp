@@ -1,10 +1,14 @@
 #include "scrollbox.h"
 
-#include <QCoreApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -15,14 +19,6 @@ public:
         return metric == PM_ScrollBarExtent ? 16 : QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
-
-// The focus came by a click or Tab from another control, not back with the
-// window (activation, a closed box or menu): only then does the view move.
-bool fromAnotherControl(const QFocusEvent *event)
-{
-    const Qt::FocusReason reason = event->reason();
-    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-}
 
 // A bar that repaints on a move of the view only when the picture changes:
 // the roll moves the view a few pixels every 50 ms, while the handle moves
@@ -65,9 +61,56 @@ private:
     Look m_painted;
 };
 
+// Moves bar so that the span from..to (to excluded) lies within its view of length view, as little as it can.
+void bringIntoView(QScrollBar *bar, int view, int from, int to)
+{
+    if (from < bar->value())
+        bar->setValue(from);
+    else if (to > bar->value() + view)
+        bar->setValue(qMin(from, to - view));
+}
+
 } // namespace
 
-ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent)
+// Which widget the last Tab or Shift+Tab key press gave the focus to. Qt gives
+// the same focus reason when the control with the focus is disabled or hidden
+// and the focus moves on by itself (resuming the roll disables "Lyric"); only
+// a key press is the user's Tab.
+class TabFocus : public QObject {
+public:
+    explicit TabFocus(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    bool cameByTab(const QObject *widget) const { return widget == m_tabbedInto; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: // comes first, also for a key that ends up a shortcut
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            m_tabPressed = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_tabPressed = false;
+            break;
+        case QEvent::FocusIn: // the one a Tab press causes comes while the press is handled
+            m_tabbedInto = m_tabPressed ? watched : nullptr;
+            m_tabPressed = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_tabPressed = false;
+    const QObject *m_tabbedInto = nullptr; // only compared, never used
+};
+
+ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_tabFocus(new TabFocus(this))
 {
     setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
@@ -82,17 +125,47 @@ ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent)
     verticalScrollBar()->setSingleStep(2);
 }
 
-void ScrollBox::setContent(QWidget *content)
+void ScrollBox::setContent(QTextEdit *pad)
 {
-    setWidget(content);
-    content->installEventFilter(this);
+    m_pad = pad;
+    setWidget(pad); // the scroll area watches its events: eventFilter below
+    connect(pad, &QTextEdit::cursorPositionChanged, this, &ScrollBox::followCaret);
+    connect(pad, &QTextEdit::textChanged, this, &ScrollBox::followCaret);
+}
+
+void ScrollBox::toTop()
+{
+    verticalScrollBar()->setValue(0);
+    m_pad->verticalScrollBar()->setValue(0);
+    m_pad->horizontalScrollBar()->setValue(0);
+}
+
+void ScrollBox::followCaret()
+{
+    // Keys only: a click puts the caret where the user looks, and the program's own
+    // changes of the text (Show, New) set the view themselves.
+    if ((m_roll && m_roll->isActive()) || !m_pad->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    // The caret's whole line, its fixed height, not the glyphs' box.
+    const QTextCursor caret = m_pad->textCursor();
+    const QRectF line = m_pad->document()->documentLayout()->blockBoundingRect(caret.block());
+    const int top = qRound(line.top()) - m_pad->verticalScrollBar()->value();
+    const int height = qRound(qMax(line.height(), caret.blockFormat().lineHeight()));
+    const QRect glyph = m_pad->cursorRect(caret);
+    bringIntoView(verticalScrollBar(), viewport()->height(), top, top + height);
+    bringIntoView(horizontalScrollBar(), viewport()->width(), glyph.left(), glyph.right() + 1);
 }
 
 bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == widget() && event->type() == QEvent::FocusIn && fromAnotherControl(static_cast<QFocusEvent *>(event))) {
-        horizontalScrollBar()->setValue(0);
-        verticalScrollBar()->setValue(0);
+    if (watched == widget() && event->type() == QEvent::FocusIn) {
+        // The focus came from another control, not back with the window
+        // (activation, a closed box or menu): only then does the view move.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::MouseFocusReason || m_tabFocus->cameByTab(watched)) {
+            horizontalScrollBar()->setValue(0);
+            verticalScrollBar()->setValue(0);
+        }
     }
     const bool handled = QScrollArea::eventFilter(watched, event);
     if (watched == widget() && event->type() == QEvent::Resize) {

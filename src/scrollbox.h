@@ -1,16 +1,38 @@
 #pragma once
 // The lyric pad's scroll box: a one-pixel frame and 16-pixel bars, so a
 // 377 x 185 box has a 375 x 183 view, or 359 x 167 with both bars; the
-// arrows move the view by 2 pixels.
+// arrows move the view by 2 pixels. Every rule of where the pad's text shows
+// lives here:
+// - the pad taking the focus from another control (a click, or a Tab or
+//   Shift+Tab key press) brings its top-left corner into view;
+// - toTop() shows the text's first line, the box's view and the pad's own;
+// - while the roll's timer is stopped, the view follows the caret as the
+//   keys move it or edit at it, so that an edit is never out of sight.
 #include <QScrollArea>
+
+class QTextEdit;
+class QTimer;
+class TabFocus;
 
 class ScrollBox : public QScrollArea {
 public:
     explicit ScrollBox(QWidget *parent);
-    // Holds content; when it takes the keyboard focus from another control,
-    // its top-left corner is brought into view.
-    void setContent(QWidget *content);
+    void setContent(QTextEdit *pad);
+    // While roll runs, the view is the roll's: it does not follow the caret.
+    void setRoll(const QTimer *roll) { m_roll = roll; }
+
+    // The text's top: the box's view at its top, and the pad's own text view
+    // (which scrolls inside the pad once edits make the text longer than the
+    // pad) at its first line and the start of its lines.
+    void toTop();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followCaret();
+
+    QTextEdit *m_pad = nullptr;
+    const QTimer *m_roll = nullptr;
+    TabFocus *m_tabFocus;
 };

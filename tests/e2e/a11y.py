@@ -177,3 +177,23 @@ def open_file(name, title="Open"):
     if x("search", "--onlyvisible", "--name", f"^{title}$"):
         keys("Return")  # the completer's popup took the first one
     x_gone(title)
+
+
+# Input that waits for nothing: the caller waits for the state it expects.
+def press(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def clipboard():
+    """The X clipboard's text, or None while nobody offers one."""
+    got = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"], capture_output=True)
+    return got.stdout.decode() if got.returncode == 0 else None
+
+
+def double_click_word(node, word):
+    """A real double click on the first occurrence of word in the text node, where it stands on the screen."""
+    t = node.queryText()
+    at = t.getText(0, t.characterCount).index(word)
+    x, y, w, h = t.getCharacterExtents(at + len(word) // 2, pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2", "--delay", "80",
+                    "1"], check=True)

@@ -88,8 +88,10 @@ try:
     keys("alt+r")
     sheet = window(versidra, "Lyric Registration Sheet")
     left, top, _, _ = frame_of("Lyric Registration Sheet")
-    if (left, top) != (9, 241):
-        raise Failure(f"the sheet opened at {left},{top}, not 9,241")
+    main_left, main_top, main_width, _ = frame_of("Versidra")
+    if (left, top) != (main_left + main_width, main_top):
+        raise Failure(f"the sheet opened at {left},{top}, not beside the main window at "
+                      f"{main_left + main_width},{main_top}")
     type_text("New song")
     keys("Tab")
     type_text(new)

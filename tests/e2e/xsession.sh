@@ -13,10 +13,11 @@ trap xs_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# XS_SCREEN sets the screen's size and depth (1024x768x24 unless given).
 xs_start() {
     local fd_file
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>/dev/null &
     XS_PIDS+=($!)
     for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
     [ -s "$fd_file" ] || fail "Xvfb did not start"

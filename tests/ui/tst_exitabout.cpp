@@ -193,8 +193,14 @@ private slots:
         });
         LSheet->About1->trigger();
         QCOMPARE(shown.size(), 5);
-        for (int i = 0; i < labels.size(); ++i)
+        for (int i = 0; i < labels.size(); ++i) {
             QCOMPARE(shown[i], labels[i]->sizeHint());
+            // All of the text shows: the label is as wide as its text, and the panel's frame cuts none of it.
+            QVERIFY2(labels[i]->width() >= labels[i]->fontMetrics().horizontalAdvance(labels[i]->text()),
+                     qPrintable(labels[i]->objectName()));
+            QVERIFY2(labels[i]->parentWidget()->contentsRect().contains(labels[i]->geometry()),
+                     qPrintable(labels[i]->objectName()));
+        }
     }
 
     void aboutBoxIsModalAndKeepsItsNote()

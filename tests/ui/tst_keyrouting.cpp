@@ -92,7 +92,9 @@ private slots:
         QGuiApplication::clipboard()->setText("before");
         QSignalSpy fired(LSheet->findChild<QAction *>(action), &QAction::triggered);
 
-        QTest::keyClick(text, Qt::Key(key), Qt::ControlModifier);
+        // Through the window, as a display delivers keys: the window gets the shortcut
+        // check first and hands it on to its focus widget.
+        QTest::keyClick(LSheet->Help->windowHandle(), Qt::Key(key), Qt::ControlModifier);
 
         QCOMPARE(fired.size(), 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard == "selection" ? selection : clipboard);

@@ -1,5 +1,7 @@
 #include "uitest.h"
 
+#include "placement.h"
+
 #include "smalldisk.h"
 
 #include "filebrowser.h"
@@ -119,7 +121,10 @@ private slots:
     {
         QCOMPARE(RegSheet->windowTitle(), "Lyric Registration Sheet");
         QCOMPARE(RegSheet->size(), QSize(387, 203));
-        QCOMPARE(RegSheet->frameGeometry().topLeft(), QPoint(9, 241));
+        // Beside the main window (229, 96, 403 x 330) on the 800 x 800 offscreen screen, which
+        // has room on neither side: at the screen's left end, which covers less of it.
+        QCOMPARE(RegSheet->screen()->availableGeometry(), QRect(0, 0, 800, 800));
+        QCOMPARE(RegSheet->frameGeometry().topLeft(), QPoint(0, 96));
         QCOMPARE(RegSheet->Label3->text(), "Record(s) = 0");
         QCOMPARE(QApplication::focusWidget(), RegSheet->Judul);
         QVERIFY(RegSheet->Judul->isEditable());
@@ -131,6 +136,36 @@ private slots:
         QTest::mouseClick(LSheet->BitBtn1, Qt::LeftButton);
         QTRY_COMPARE(QApplication::activeWindow(), RegSheet);
         QCOMPARE(QApplication::focusWidget(), RegSheet->FileLagu);
+    }
+
+    void besideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("anchor"); // the main window's frame
+        QTest::addColumn<QRect>("screen"); // its free area
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1024, 768);
+        // The sheet's frame is 389 x 225 in every row.
+        QTest::newRow("right, where it fits") << QRect(229, 96, 403, 330) << screen << QPoint(632, 96);
+        QTest::newRow("right, to the pixel") << QRect(232, 96, 403, 330) << screen << QPoint(635, 96);
+        QTest::newRow("left, a pixel short on the right") << QRect(400, 96, 403, 330) << screen << QPoint(11, 96);
+        QTest::newRow("left, to the pixel") << QRect(389, 50, 403, 330) << screen << QPoint(0, 50);
+        QTest::newRow("neither: the right end covers less") << QRect(300, 96, 403, 330) << screen << QPoint(635, 96);
+        QTest::newRow("neither: the left end covers less") << QRect(350, 96, 403, 330) << screen << QPoint(0, 96);
+        QTest::newRow("neither, a tie: the right end") << QRect(310, 0, 403, 330) << QRect(0, 0, 1023, 768)
+                                                       << QPoint(634, 0);
+        QTest::newRow("top kept on the screen") << QRect(229, 700, 403, 330) << screen << QPoint(632, 543);
+        QTest::newRow("top above the screen") << QRect(229, -40, 403, 330) << screen << QPoint(632, 0);
+        QTest::newRow("a second screen to the right") << QRect(1500, 100, 403, 330) << QRect(1280, 0, 1920, 1080)
+                                                      << QPoint(1903, 100);
+        QTest::newRow("a screen with a panel on its left") << QRect(350, 96, 403, 330) << QRect(40, 0, 984, 768)
+                                                           << QPoint(40, 96);
+    }
+    void besideTheMainWindow()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, expected);
+        QCOMPARE(besideWindow(anchor, QSize(389, 225), screen), expected);
     }
 
     void controls_data()
@@ -289,6 +324,39 @@ private slots:
         QCOMPARE(int(RegSheet->store().SelIndex), 1);
         QCOMPARE(RegSheet->Judul->currentText(), "B");
         QCOMPARE(RegSheet->FileLagu->text(), "fb");
+    }
+
+    void wheelIsNoPick_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("down over a picked title") << "pick 0" << -120;
+        QTest::newRow("up over a picked title") << "pick 2" << 120;
+        QTest::newRow("down over a typed title") << "title B" << -120;
+        QTest::newRow("down over a typed new title") << "title Mine" << -120;
+    }
+    void wheelIsNoPick()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, delta);
+        perform("rec A fa");
+        perform("rec B fb");
+        perform("rec C fc");
+        perform(before);
+        perform("file typed.lyr");
+        RegSheet->Judul->setFocus();
+        const bool picked = RegSheet->store().Picked;
+        const int row = RegSheet->store().SelIndex;
+        const QString title = RegSheet->Judul->currentText();
+        // The box's text passes a turn of the wheel on to the box.
+        const QPointF at = RegSheet->Judul->rect().center();
+        QWheelEvent wheel(at, RegSheet->Judul->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(RegSheet->Judul, &wheel);
+        QCOMPARE(RegSheet->Judul->currentText(), title);
+        QCOMPARE(RegSheet->FileLagu->text(), "typed.lyr");
+        QCOMPARE(RegSheet->store().Picked, picked);
+        QCOMPARE(int(RegSheet->store().SelIndex), row);
     }
 
     void tearDownWithATypedTitleInTheBox()

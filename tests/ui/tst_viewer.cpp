@@ -308,6 +308,125 @@ private slots:
         QCOMPARE(LSheet->ScrollBox1->horizontalScrollBar()->value(), 0);
     }
 
+    void resumingLeavesTheView_data()
+    {
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<int>("expected"); // the view's position afterwards
+        // Resuming disables "Lyric", which had the focus: Qt moves it on to the pad by itself.
+        QTest::newRow("the pause button") << "pause button" << 88;
+        QTest::newRow("F6") << "F6" << 88;
+        // A real Tab from "Lyric" into the pad comes from another control.
+        QTest::newRow("Tab into the pad, then F6") << "Tab" << 0;
+    }
+    void resumingLeavesTheView()
+    {
+        QFETCH(QString, resume);
+        QFETCH(int, expected);
+        showFile(lyric("long.txt", linesOf(40)));
+        QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        LSheet->ScrollBox1->verticalScrollBar()->setValue(88);
+        QTest::mouseClick(LSheet->PauseButton, Qt::LeftButton);
+        LSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+        FileDialog::answerNext(QString()); // "Lyric", its dialog cancelled
+        QTest::mouseClick(LSheet->SavePad, Qt::LeftButton);
+        QCOMPARE(FileDialog::takeShownTitles(), QStringList{"Save lyric on Lyric Pad"});
+        QCOMPARE(QApplication::focusWidget(), LSheet->SavePad);
+        // Where the view is as soon as the roll has resumed, before a tick moves it.
+        int resumedAt = -1;
+        QWidget *focus = nullptr;
+        connect(LSheet->PauseButton, &QToolButton::clicked, this, [&] {
+            resumedAt = position();
+            focus = QApplication::focusWidget();
+        });
+        if (resume == "pause button") {
+            QTest::mouseClick(LSheet->PauseButton, Qt::LeftButton);
+        } else { // keys through the window, as a display delivers them
+            if (resume == "Tab")
+                QTest::keyClick(LSheet->windowHandle(), Qt::Key_Tab);
+            QTest::keyClick(LSheet->windowHandle(), Qt::Key_F6);
+        }
+        QTRY_VERIFY(resumedAt >= 0);
+        QVERIFY(LSheet->Timer1->isActive());
+        QCOMPARE(focus, LSheet->LyricPad);
+        QCOMPARE(resumedAt, expected);
+    }
+
+    void everyRollShowsTheTopOfTheText_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("the roll button") << "roll";
+        QTest::newRow("Show") << "Show";
+    }
+    void everyRollShowsTheTopOfTheText()
+    {
+        QFETCH(QString, start);
+        const QString path = lyric("grown.txt", linesOf(20));
+        showFile(path);
+        // Lines added past the pad's height: the pad's own view scrolls to follow the caret.
+        LSheet->LyricPad->setFocus();
+        LSheet->LyricPad->moveCursor(QTextCursor::End);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(LSheet->LyricPad, Qt::Key_Return);
+        QVERIFY(LSheet->LyricPad->verticalScrollBar()->value() > 0);
+        if (start == "roll") {
+            QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        } else {
+            pick(0);
+            QTest::mouseClick(LSheet->BitBtn2, Qt::LeftButton);
+        }
+        QCOMPARE(position(), 0);
+        QCOMPARE(LSheet->LyricPad->verticalScrollBar()->value(), 0);
+        // The first line is at the top of what shows.
+        const QPoint top = LSheet->LyricPad->mapTo(LSheet->ScrollBox1->viewport(), QPoint(0, 0));
+        QCOMPARE(top, QPoint(0, 0));
+        QCOMPARE(LSheet->LyricPad->cursorForPosition(QPoint(5, 5)).blockNumber(), 0);
+    }
+
+    void theViewFollowsTheCaret_data()
+    {
+        QTest::addColumn<int>("from");     // the view's position before
+        QTest::addColumn<int>("line");     // the caret's line before, from 0
+        QTest::addColumn<QString>("keys"); // typed into the pad
+        QTest::addColumn<bool>("rolling");
+        QTest::addColumn<int>("expected"); // the view's position after
+        QTest::addColumn<int>("padView");  // the pad's own view after: its text has a line after its last break
+        // 40 lines of 16 pixels in a view 167 high: the view runs from 0 to 473.
+        QTest::newRow("Ctrl+Home from the end") << 473 << 39 << "^Home" << false << 0 << 0;
+        QTest::newRow("Ctrl+End from the top") << 0 << 0 << "^End" << false << 473 << 16;
+        QTest::newRow("typing on a line below the view") << 0 << 29 << "x" << false << 29 * 16 + 16 - 167 << 0;
+        QTest::newRow("typing on a line above the view") << 300 << 5 << "x" << false << 5 * 16 << 0;
+        QTest::newRow("Delete on a line above the view") << 300 << 5 << "Del" << false << 5 * 16 << 0;
+        QTest::newRow("Down from the view's last line") << 0 << 9 << "Down" << false << 11 * 16 - 167 << 0;
+        QTest::newRow("Down within the view") << 0 << 3 << "Down" << false << 0 << 0;
+        QTest::newRow("PageDown") << 0 << 0 << "PgDown" << false << 473 << 16;
+        QTest::newRow("typing during the roll") << 0 << 29 << "x" << true << 0 << 0;
+    }
+    void theViewFollowsTheCaret()
+    {
+        QFETCH(int, from);
+        QFETCH(int, line);
+        QFETCH(QString, keys);
+        QFETCH(bool, rolling);
+        QFETCH(int, expected);
+        QFETCH(int, padView);
+        showFile(lyric("long.txt", linesOf(40)));
+        LSheet->LyricPad->setFocus();
+        QTextCursor caret(LSheet->LyricPad->document()->findBlockByNumber(line));
+        LSheet->LyricPad->setTextCursor(caret);
+        if (rolling)
+            QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        LSheet->ScrollBox1->verticalScrollBar()->setValue(from);
+        QCOMPARE(position(), from);
+        const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> named = {
+            {"^Home", {Qt::Key_Home, Qt::ControlModifier}}, {"^End", {Qt::Key_End, Qt::ControlModifier}},
+            {"Del", {Qt::Key_Delete, {}}}, {"Down", {Qt::Key_Down, {}}}, {"PgDown", {Qt::Key_PageDown, {}}},
+            {"x", {Qt::Key_X, {}}}};
+        QTest::keyClick(LSheet->LyricPad, named[keys].first, named[keys].second);
+        QCOMPARE(position(), expected);
+        QCOMPARE(LSheet->LyricPad->verticalScrollBar()->value(), padView);
+    }
+
     void longTextsRollToTheEnd()
     {
         showFile(lyric("long.txt", QByteArray("x\n").repeated(2100)));

@@ -1,0 +1,142 @@
+"""Where the lyric view stands on a real display: a resumed roll goes on from
+where it was paused, every roll starts at the text's first line, and while no
+roll runs the view follows the caret that keys move."""
+import os
+import subprocess
+import sys
+import tempfile
+
+import pyatspi
+from a11y import (Failure, app, case, click, exit_code, find, open_file, press, start, type_text, value, wait_for,
+                  walk, window, x_gone, x_window)
+
+program = sys.argv[1]
+LINES = 60
+work = tempfile.mkdtemp(prefix="versidra-view-")
+lyric = os.path.join(work, "long.txt")
+with open(lyric, "wb") as f:
+    f.write(b"".join(b"line %d\r\n" % i for i in range(1, LINES + 1)))
+with open(os.path.join(work, "songs.ldb"), "wb") as f:
+    f.write(b"Song;" + lyric.encode() + b"\r\n")
+
+
+def tap(node):
+    """A real click in the middle of the node. No --sync: it waits when the pointer is there already."""
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
+
+
+def caret_in_view():
+    """Whether the caret's line shows whole in the view."""
+    t = pad.queryText()
+    if t.caretOffset >= t.characterCount:  # on the line after the last break, which has no character
+        return value(bar) == bar.queryValue().maximumValue
+    caret_top, caret_height = t.getCharacterExtents(t.caretOffset, pyatspi.DESKTOP_COORDS)[1::2]
+    _, top, _, height = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return top < caret_top and caret_top + caret_height <= top + height - 16  # less the horizontal bar
+
+
+def paused_past(position):
+    tap(roll)
+    wait_for(f"the roll to pass {position}", lambda: value(bar) > position, timeout=10)
+    tap(pause)
+    return wait_for("the roll to stop", lambda: (lambda v: v if v == value(bar) else None)(value(bar)) or None)
+
+
+def resumed(resume):
+    def run():
+        before = paused_past(80)
+        tap(save_lyric)  # the button takes the focus; its dialog is cancelled
+        x_window("Save lyric on Lyric Pad")
+        press("Escape")
+        x_gone("Save lyric on Lyric Pad")
+        resume()
+        moved = wait_for("the roll to go on", lambda: (lambda v: v if v != before else None)(value(bar)))
+        if moved < before:  # the fault jumps back to the top and rolls on from there
+            raise Failure(f"paused at {before}, the view went to {moved}")
+        tap(pause)
+    return run
+
+
+def first_line_shift():
+    """How far the text's first line stands below the top of the text's view, in pixels."""
+    view_top = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[1]
+    first = pad.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[1]
+    return first + value(bar) - view_top - 1  # the view's frame is 1 pixel
+
+
+def first_line_on_top():
+    # Lines added past the pad's height: the pad's own text view scrolls with the caret.
+    tap(view)
+    press("ctrl+End", *["Return"] * 6)
+    wait_for("the pad's own view to scroll", lambda: first_line_shift() < -16)
+    paused_past(0)
+    shift = first_line_shift()
+    if not 0 <= shift < 16:
+        raise Failure(f"the first line stands {shift} pixels from the top of the text's view")
+
+
+def keys_then(keys, moved):
+    def run():
+        before = value(bar)
+        press(*keys)
+        wait_for("the caret in view", lambda: caret_in_view() and (value(bar) != before) == moved)
+    return run
+
+
+def from_the_top(keys):
+    def run():
+        press("ctrl+Home")
+        wait_for("the view at the top", lambda: value(bar) == 0)
+        keys_then(keys, True)()
+    return run
+
+
+def wheel_away_then_type():
+    press("ctrl+Home", *["Down"] * 30)
+    wait_for("the caret in view", caret_in_view)
+    x, y, w, h = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "5", "4"],
+                   check=True)
+    wait_for("the wheel to move the caret out of view", lambda: not caret_in_view())
+    type_text("x")
+    wait_for("the caret in view", caret_in_view)
+
+
+CASES = [
+    ("resumed by the pause button after a cancelled Lyric dialog", resumed(lambda: tap(pause))),
+    ("resumed by F6 after a cancelled Lyric dialog", resumed(lambda: press("F6"))),
+    ("the roll starts at the first line after lines were added", first_line_on_top),
+    # The pad has the focus from here on; no roll runs.
+    ("Ctrl+Home shows the first line", keys_then(["ctrl+Home"], True)),
+    ("Down within the view", keys_then(["Down"] * 5, False)),
+    ("Down past the view's last line", keys_then(["Down"] * 6, True)),
+    ("PageDown goes down with the caret", from_the_top(["Next"])),
+    ("Ctrl+End", from_the_top(["ctrl+End"])),
+    ("typing after the wheel moved the view away", wheel_away_then_type),
+]
+
+proc = start(program, work)
+try:
+    x_window("Versidra")
+    versidra = app("Versidra")
+    shell = window(versidra, "Versidra")
+    title = find(shell, "combo box")
+    pad = find(shell, "text", "Lyric pad")
+    roll = find(shell, "push button", "Roll")
+    pause = find(shell, "push button", "Pause")
+    save_lyric = find(shell, "push button", "Save lyric")
+    press("ctrl+o")
+    open_file("songs.ldb")
+    tap(title)
+    press("Escape", "Home", "alt+s")
+    wait_for("the lyric", lambda: f"line {LINES}" in pad.queryText().getText(0, -1))
+    view = find(shell, "filler", "Lyric view")  # a click there lands on the pad, as much of it as shows
+    bar = wait_for("the vertical scroll bar", lambda: next(
+        n for n in walk(view) if n.getRoleName() == "scroll bar"
+        and (lambda e: e[3] > e[2])(n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))))
+    for name, body in CASES:
+        case(name, body)
+finally:
+    proc.kill()
+sys.exit(exit_code())
