@@ -9,8 +9,9 @@
 namespace FileDialog {
 
 namespace {
-QQueue<QString> g_answers;
+QQueue<std::optional<QString>> g_answers; // nothing: show the dialog
 QStringList g_titles;
+std::function<void(const QString &)> g_unanswered;
 const QStringList kFilters{"Lyric DB (*.ldb)", "Lyric (*.lyr)", "Text (*.txt)", "All files (*)"};
 } // namespace
 
@@ -34,10 +35,14 @@ void useDefaultTitle(QFileDialog *dialog)
 
 std::optional<QString> run(QFileDialog *dialog, const QString &lastName)
 {
-    if (!g_answers.isEmpty()) {
+    if (g_answers.isEmpty() && g_unanswered) {
+        g_unanswered(QString("a file dialog \"%1\" offering \"%2\" opened with no answer queued")
+                         .arg(dialog->windowTitle(), lastName));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> answer = g_answers.isEmpty() ? std::nullopt : g_answers.dequeue()) {
         g_titles << dialog->windowTitle();
-        const QString answer = g_answers.dequeue();
-        return answer.isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(answer));
+        return answer->isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(*answer));
     }
     dialog->selectNameFilter(kFilters.first());
     dialog->setDirectory(QDir::currentPath());
@@ -56,6 +61,16 @@ std::optional<QString> run(QFileDialog *dialog, const QString &lastName)
 void answerNext(const QString &fileName)
 {
     g_answers.enqueue(fileName);
+}
+
+void showNext()
+{
+    g_answers.enqueue(std::nullopt);
+}
+
+void whenUnanswered(std::function<void(const QString &what)> handler)
+{
+    g_unanswered = std::move(handler);
 }
 
 QStringList takeShownTitles()

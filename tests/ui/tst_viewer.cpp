@@ -516,6 +516,7 @@ private slots:
         LSheet->SaveAs1->trigger();
         FileDialog::takeShownTitles();
         QString offered;
+        FileDialog::showNext();
         UiTest::whenModal<QFileDialog>([&offered](QFileDialog *d) {
             offered = d->findChild<QLineEdit *>("fileNameEdit")->text();
             d->reject();
