@@ -45,6 +45,15 @@ xs_window() {
 
 xs_visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
+# Waits up to 10 s for window $1 to have the keyboard focus, so that keys sent next reach it.
+xs_focused() {
+    for _ in $(seq 200); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # Outer frame of a client window as "left top width height", as the window manager draws it.
 xs_frame() {
     local id=$1 x y w h l r t b info
