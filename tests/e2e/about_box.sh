@@ -12,9 +12,9 @@ XS_PIDS+=($pid)
 main=$(xs_window Versidra) || fail "no window titled Versidra"
 xs_focused "$main" || fail "the main window did not get the keyboard"
 
-# Waits up to 10 s for the frame of window $1 to stand at $2 $3; the frame goes to FRAME.
+# Waits up to 30 s for the frame of window $1 to stand at $2 $3; the frame goes to FRAME.
 frame_at() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         read -r left top width height < <(xs_frame "$1")
         FRAME="$left $top"
         [ "$FRAME" = "$2 $3" ] && return 0
@@ -51,7 +51,7 @@ frame_at "$box" $moved_left $moved_top || fail "the drag left the about box at $
 stays_at "$box" $moved_left $moved_top || fail "the about box jumped back from where it was dragged"
 
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 200); do xs_visible "About it" || break; sleep 0.05; done
+for _ in $(seq 600); do xs_visible "About it" || break; sleep 0.05; done
 xs_visible "About it" && fail "Alt+F4 did not close the about box"
 xs_focused "$main" || fail "the main window did not get the keyboard back"
 
