@@ -43,7 +43,8 @@ xdotool key --clearmodifiers alt+n
 
 # Alt+F4 on the main window: the warning box, and No.
 xs_keys "$main" alt+F4
-box=$(xs_window Warning) || fail "closing with unsaved changes asked nothing"
+box=$(xs_window Warning) || fail "closing with unsaved changes asked nothing ($(kill -0 "$pid" 2>/dev/null &&
+    echo "the program runs on, the focus in $(xdotool getwindowname "$(xdotool getwindowfocus)")" || echo "the program has ended"))"
 xs_focused "$box" || fail "the warning box did not get the keyboard"
 xdotool key Escape
 xs_wait_exit "$pid" 30 || fail "the program did not end after No"

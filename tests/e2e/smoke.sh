@@ -23,8 +23,11 @@ xs_visible "About it" && fail "the about box is shown at start"
 xs_keys "$main" alt+h h
 help=$(xs_window "Versidra Help: Contents") || fail "How To did not open the contents page"
 
-# Alt+F4 on the main window ends the program at once, with exit code 0.
+# Alt+F4 on the main window ends the program at once, with exit code 0: within
+# a second of its last window closing, on a loaded machine too.
 xs_keys "$main" alt+F4
-xs_wait_exit "$pid" 30 || fail "the program did not end after Alt+F4"
+for _ in $(seq 600); do xs_visible Versidra || xs_visible "Versidra Help: Contents" || break; sleep 0.05; done
+xs_visible Versidra && fail "Alt+F4 did not close the main window"
+xs_wait_exit "$pid" 1 || fail "the program did not end within a second of its windows closing"
 [ "$XS_CODE" = 0 ] || fail "exit code $XS_CODE"
 echo "PASS: main window, help and Alt+F4"
