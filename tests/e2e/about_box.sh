@@ -41,13 +41,22 @@ read -r _ _ width height < <(xs_frame "$box")
 centre_left=$(((1024 - width) / 2)) centre_top=$(((768 - height) / 2))
 frame_at "$box" $centre_left $centre_top || fail "the about box first showed at $FRAME, not centred at $centre_left $centre_top"
 
-# Dragged by its title bar, as a person moves it.
+# Dragged by its title bar, as a person moves it. The window manager starts the
+# move at the first step past its threshold and follows the steps after it; as it
+# takes a pile of steps as one, the pointer goes on stepping until the frame has come.
 read -r _ _ title_height _ < <(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 grab_x=$((centre_left + width / 2)) grab_y=$((centre_top + title_height / 2))
-xdotool mousemove --sync $grab_x $grab_y mousedown 1 mousemove $((grab_x - 20)) $((grab_y - 10)) \
-    mousemove $((grab_x - 150)) $((grab_y - 120)) mouseup 1
+to_x=$((grab_x - 150)) to_y=$((grab_y - 120))
 moved_left=$((centre_left - 150)) moved_top=$((centre_top - 120))
-frame_at "$box" $moved_left $moved_top || fail "the drag left the about box at $FRAME, not at $moved_left $moved_top"
+xdotool mousemove --sync $grab_x $grab_y mousedown 1 mousemove $((grab_x - 20)) $((grab_y - 10))
+for _ in $(seq 600); do
+    xdotool mousemove $to_x $((to_y + 1)) mousemove $to_x $to_y
+    read -r left top _ _ < <(xs_frame "$box")
+    [ "$left $top" = "$moved_left $moved_top" ] && break
+    sleep 0.05
+done
+xdotool mouseup 1
+[ "$left $top" = "$moved_left $moved_top" ] || fail "the drag left the about box at $left $top, not at $moved_left $moved_top"
 stays_at "$box" $moved_left $moved_top || fail "the about box jumped back from where it was dragged"
 
 xdotool key --clearmodifiers alt+F4
