@@ -11,9 +11,10 @@
 namespace FileDialog {
 
 namespace {
-QQueue<QString> g_answers;
+QQueue<std::optional<QString>> g_answers; // nothing: show the dialog
 QStringList g_titles;
 QStringList g_starts;
+std::function<void(const QString &)> g_unanswered;
 const QStringList kFilters{"Lyric DB (*.ldb)", "Lyric (*.lyr)", "Text (*.txt)", "All files (*)"};
 } // namespace
 
@@ -44,11 +45,16 @@ std::optional<QString> run(QFileDialog *dialog, const QString &startAt)
     auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
     name->clear();
     dialog->selectFile(start.fileName());
-    if (!g_answers.isEmpty()) {
+    const QString offered = dialog->directory().absolutePath() + "/" + name->text();
+    if (g_answers.isEmpty() && g_unanswered) {
+        g_unanswered(QString("a file dialog \"%1\" offering \"%2\" opened with no answer queued")
+                         .arg(dialog->windowTitle(), offered));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> answer = g_answers.isEmpty() ? std::nullopt : g_answers.dequeue()) {
         g_titles << dialog->windowTitle();
-        g_starts << dialog->directory().absolutePath() + "/" + name->text();
-        const QString answer = g_answers.dequeue();
-        return answer.isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(answer));
+        g_starts << offered;
+        return answer->isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(*answer));
     }
     const int result = dialog->exec();
     // Return on a completed name closes the dialog but not the completer's
@@ -64,6 +70,16 @@ std::optional<QString> run(QFileDialog *dialog, const QString &startAt)
 void answerNext(const QString &fileName)
 {
     g_answers.enqueue(fileName);
+}
+
+void showNext()
+{
+    g_answers.enqueue(std::nullopt);
+}
+
+void whenUnanswered(std::function<void(const QString &what)> handler)
+{
+    g_unanswered = std::move(handler);
 }
 
 QStringList takeShownTitles()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QFileDialog;
@@ -29,6 +30,11 @@ std::optional<QString> run(QFileDialog *dialog, const QString &startAt);
 
 // Test seam: the next run returns this answer (empty: cancelled) unshown.
 void answerNext(const QString &fileName);
+// The next dialog is shown, for a test that drives the dialog itself.
+void showNext();
+// Once set, a dialog that nobody answered or let show is not shown: the
+// handler is told its title and the name it offers, and the dialog is cancelled.
+void whenUnanswered(std::function<void(const QString &what)> handler);
 // The titles of the dialogs so answered, in order.
 QStringList takeShownTitles();
 // Where those dialogs started: their folder, "/" and the name filled in.

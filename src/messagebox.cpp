@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QQueue>
 
+#include <optional>
+
 namespace {
-QQueue<MessageBox::Result> g_answers;
+QQueue<std::optional<MessageBox::Result>> g_answers; // nothing: show the box
 QList<MessageBox::Shown> g_shown;
+std::function<void(const QString &)> g_unanswered;
 } // namespace
 
 QString MessageBox::caption(Kind kind)
@@ -33,9 +36,13 @@ void MessageBox::showError(const QString &message)
 
 MessageBox::Result MessageBox::run(const QString &caption, Kind kind, const QString &text, Buttons buttons)
 {
-    if (!g_answers.isEmpty()) {
+    if (g_answers.isEmpty() && g_unanswered) {
+        g_unanswered(QString("a message box \"%1\" saying \"%2\" opened with no answer queued").arg(caption, text));
+        return Result::Cancel;
+    }
+    if (const std::optional<Result> answer = g_answers.isEmpty() ? std::nullopt : g_answers.dequeue()) {
         g_shown.append({caption, text, kind, buttons});
-        return g_answers.dequeue();
+        return *answer;
     }
     MessageBoxDialog box(caption, kind, text, buttons);
     box.exec();
@@ -45,6 +52,16 @@ MessageBox::Result MessageBox::run(const QString &caption, Kind kind, const QStr
 void MessageBox::answerNext(Result result)
 {
     g_answers.enqueue(result);
+}
+
+void MessageBox::showNext()
+{
+    g_answers.enqueue(std::nullopt);
+}
+
+void MessageBox::whenUnanswered(std::function<void(const QString &what)> handler)
+{
+    g_unanswered = std::move(handler);
 }
 
 QList<MessageBox::Shown> MessageBox::takeShown()

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class MessageBox {
 public:
     enum class Kind { Warning, Error, Information, Confirmation };
@@ -29,6 +31,11 @@ public:
     };
     // Test seam: the queued answer is returned by the next box instead of showing it.
     static void answerNext(Result result);
+    // Test seam: the next box is shown, for a test that drives the box itself.
+    static void showNext();
+    // Test seam: once set, a box that nobody answered or let show is not shown;
+    // the handler is told its caption and text, and the box returns Cancel.
+    static void whenUnanswered(std::function<void(const QString &what)> handler);
     static QList<Shown> takeShown();
     // Test seam: forgets the queued answers and the boxes recorded.
     static void clearSeam();

@@ -31,7 +31,11 @@ def exit_code():
     return 1 if _failed_cases else 0
 
 
-def wait_for(what, probe, timeout=10.0):
+# Long enough for a loaded machine: a wait ends as soon as its state is there.
+WAIT = 30.0
+
+
+def wait_for(what, probe, timeout=WAIT):
     end = time.time() + timeout
     while time.time() < end:
         try:
@@ -100,10 +104,18 @@ def type_text(s):
     time.sleep(0.2)
 
 
+def pointer_to(left, top):
+    """Moves the pointer there and waits until the X server has it there (xdotool's own
+    --sync waits 15 s when the pointer is there already)."""
+    subprocess.run(["xdotool", "mousemove", str(left), str(top)], check=True)
+    wait_for(f"the pointer at {left},{top}", lambda: x("getmouselocation", "--shell")[:2] == [f"X={left}", f"Y={top}"])
+
+
 def click(node):
     """A real mouse click in the middle of the node, as it stands on the screen."""
     x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
+    pointer_to(x + w // 2, y + h // 2)
+    subprocess.run(["xdotool", "click", "1"], check=True)
     time.sleep(0.25)
 
 
@@ -125,15 +137,25 @@ def x(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
 
 
-def x_window(title, timeout=10.0):
+def x_window(title, timeout=WAIT):
     """The id of the visible window titled exactly so, waiting for it."""
     return wait_for(f'the X window "{title}"',
                     lambda: (x("search", "--onlyvisible", "--name", f"^{title}$") or [None])[0], timeout)
 
 
-def x_gone(title, timeout=10.0):
+def x_gone(title, timeout=WAIT):
     wait_for(f'the X window "{title}" to close', lambda: not x("search", "--onlyvisible", "--name", f"^{title}$"),
              timeout)
+
+
+def focused(title, other_than=None):
+    """Waits for a window titled exactly so (other than the window other_than) to have the
+    keyboard focus, so that keys sent next reach it; returns its id."""
+    def probe():
+        wid = (x("getwindowfocus") or [None])[0]
+        if wid and wid != other_than and " ".join(x("getwindowname", wid)) == title:
+            return wid
+    return wait_for(f'the window "{title}" to have the keyboard', probe)
 
 
 def active_window():
@@ -141,11 +163,10 @@ def active_window():
 
 
 def activate(wid):
-    """Activation through the window manager, as a task bar does."""
-    if active_window() == wid:
-        return  # --sync would wait for a change that never comes
-    subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=True)
-    time.sleep(0.25)
+    """Activation through the window manager, as a task bar does; returns once the window has the keyboard."""
+    if active_window() != wid:  # else --sync would wait for a change that never comes
+        subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=True)
+    wait_for(f"window {wid} to have the keyboard", lambda: (x("getwindowfocus") or [None])[0] == wid)
 
 
 def client_origin(wid):
@@ -157,8 +178,8 @@ def client_origin(wid):
 def click_at(wid, left, top):
     """A real click at left, top within the client area of the window."""
     ox, oy = client_origin(wid)
-    # No --sync: it waits for ever when the pointer is there already.
-    subprocess.run(["xdotool", "mousemove", str(ox + left), str(oy + top), "sleep", "0.05", "click", "1"], check=True)
+    pointer_to(ox + left, oy + top)
+    subprocess.run(["xdotool", "click", "1"], check=True)
     time.sleep(0.25)
 
 
@@ -169,14 +190,15 @@ def start(program, cwd):
 
 def open_file(name, title="Open"):
     """Answers the file dialog titled so with a file name."""
-    x_window(title)
-    time.sleep(0.3)
+    focused(title)
     type_text(name)
     keys("Return")
-    time.sleep(0.4)
-    if x("search", "--onlyvisible", "--name", f"^{title}$"):
+    try:
+        x_gone(title, timeout=3)
+    except Failure:
+        focused(title)
         keys("Return")  # the completer's popup took the first one
-    x_gone(title)
+        x_gone(title)
 
 
 # Input that waits for nothing: the caller waits for the state it expects.

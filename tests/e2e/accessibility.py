@@ -3,10 +3,9 @@ their controls, each with a name in words, reached with the keyboard alone."""
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from a11y import Failure, app, find, keys, walk, window
+from a11y import Failure, app, find, focused, keys, walk, window, x_gone
 
 program, shots = sys.argv[1], sys.argv[2]
 INTERACTIVE = {"push button", "combo box", "text", "spin button", "list", "menu item", "page tab", "check box"}
@@ -41,16 +40,23 @@ proc = subprocess.Popen([program], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_A
 try:
     versidra = app("Versidra")
     check(window(versidra, "Versidra"), "Versidra")
+    focused("Versidra")
     keys("alt+r")                       # the sheet, by its button's key
     check(window(versidra, "Lyric Registration Sheet"), "Lyric Registration Sheet")
+    focused("Lyric Registration Sheet")
     keys("alt+f")                       # Finish hides it
-    time.sleep(0.5)
+    x_gone("Lyric Registration Sheet")
+    focused("Versidra")
     keys("alt+h", "Down", "Return")     # Help > About from the keyboard
     check(window(versidra, "About it"), "About it")
+    focused("About it")
     keys("alt+F4")
-    time.sleep(0.5)
-    keys("alt+e", "alt+y")              # Exit, answered Yes
-    if proc.wait(timeout=10) != 0:
+    x_gone("About it")
+    focused("Versidra")
+    keys("alt+e")                       # Exit, answered Yes
+    focused("Confirm")
+    keys("alt+y")
+    if proc.wait(timeout=30) != 0:
         raise Failure("exit code not 0")
     print("PASS: accessibility tree")
 except Exception as e:

@@ -8,8 +8,8 @@ import tempfile
 import time
 
 import pyatspi
-from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, keys, open_file,
-                  start, type_text, wait_for, window, x, x_gone, x_window)
+from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, focused, keys,
+                  open_file, start, type_text, wait_for, window, x, x_gone, x_window)
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
@@ -28,8 +28,7 @@ def boxes_named(title):
 
 def close_error_box():
     """The default error box shares the program's caption with the main window."""
-    wait_for("the error box", lambda: boxes_named("Versidra") >= 2)
-    time.sleep(0.3)
+    focused("Versidra", other_than=main)
     keys("Return")
     wait_for("the error box to close", lambda: boxes_named("Versidra") == 1)
 
@@ -60,16 +59,14 @@ def from_another_program():
 
 def about_box():
     keys("alt+h", "Down", "Return")
-    x_window("About it")
-    time.sleep(0.3)
+    focused("About it")
     keys("alt+F4")
     x_gone("About it")
 
 
 def message_box():
     keys("alt+e")
-    x_window("Confirm")
-    time.sleep(0.3)
+    focused("Confirm")
     keys("Escape")
     x_gone("Confirm")
 
@@ -77,8 +74,7 @@ def message_box():
 def cancelled(shortcut, title):
     def run():
         keys(shortcut)
-        x_window(title)
-        time.sleep(0.3)
+        focused(title)
         keys("Escape")
         x_gone(title)
     return run
@@ -94,14 +90,14 @@ def failed_load(name):
 
 def save_as_onto_read_only():
     keys("ctrl+a")
-    x_window("Save As")
-    time.sleep(0.3)
+    dialog = focused("Save As")
     type_text("ro.ldb")
     keys("Return")
-    time.sleep(0.4)
-    if boxes_named("Save As") < 2:
+    try:
+        wait_for("the dialog's question", lambda: boxes_named("Save As") == 2, timeout=3)
+    except Failure:
         keys("Return")  # the completer's popup took the first one
-    wait_for("the dialog's question", lambda: boxes_named("Save As") == 2)
+    focused("Save As", other_than=dialog)
     keys("alt+y")  # replace it...
     close_error_box()  # ...but the file cannot be written
     x_gone("Save As")

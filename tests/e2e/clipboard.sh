@@ -13,12 +13,13 @@ printf 'Song;song.txt\r\n' >songs.ldb
 "$program" &
 XS_PIDS+=($!)
 main=$(xs_window Versidra) || fail "no window titled Versidra"
-xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o
+xs_keys "$main" ctrl+o
 xs_open_file songs.ldb
 
 # Pick the title, Show, and select the whole lyric in the pad.
 # A click on the title box opens its list; Esc closes it with the box focused.
-xdotool windowactivate --sync "$main" mousemove --window "$main" 150 42 click 1
+xs_focused "$main" || fail "the main window did not get the keyboard back"
+xdotool mousemove --window "$main" 150 42 click 1
 sleep 0.4
 xdotool key Escape
 sleep 0.2
@@ -44,10 +45,18 @@ check_clipboard() { # $1: what was done
         fail "$1: the clipboard holds $(xclip -o -selection clipboard -t UTF8_STRING | od -c | head -3)"
 }
 
+# Waits for the clipboard to offer text, as the last command left it.
+clipboard_filled() {
+    for _ in $(seq 600); do
+        [ -n "$(xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)" ] && return 0
+        sleep 0.05
+    done
+}
 xdotool key --clearmodifiers ctrl+c
-sleep 0.3
+clipboard_filled
 check_clipboard Copy
+xclip -selection clipboard </dev/null # emptied, so that the wait below waits for Cut
 xdotool key --clearmodifiers ctrl+x
-sleep 0.3
+clipboard_filled
 check_clipboard Cut
 echo "PASS: Copy and Cut put the pad's plain text on the clipboard"

@@ -114,6 +114,12 @@ def box_text(application):
     return wait_for("the error box", probe)
 
 
+def keyboard_in(node):
+    """Waits for the program to see its window active, so that keys sent next reach it."""
+    wait_for(f"the window {node.getRoleName()} to have the keyboard",
+             lambda: node.getState().contains(pyatspi.STATE_ACTIVE))
+
+
 def titles(main):
     return [c.name for c in find(find(main, "combo box", "Title"), "list", visible=False)]
 
@@ -131,6 +137,7 @@ def run_row(arguments, display, window, listed, box, status, stdout, stderr):
                 shown = box_text(versidra)
                 if shown != box:
                     raise Failure(f"the box says {shown!r}, not {box!r}")
+                keyboard_in(next(w for w in showing_windows(versidra) if w.getRoleName() != "frame"))
                 keys("Return")
                 wait_for("the box to close", lambda: len(showing_windows(versidra)) == 1)
             time.sleep(0.3)  # a box that should not be there has had its time to show
@@ -138,9 +145,10 @@ def run_row(arguments, display, window, listed, box, status, stdout, stderr):
                 raise Failure(f"a box is shown: {box_text(versidra)!r}")
             if titles(main) != listed:
                 raise Failure(f"the title list holds {titles(main)}, not {listed}")
+            keyboard_in(main)
             keys("alt+F4")
         try:
-            out, err = proc.communicate(timeout=10)
+            out, err = proc.communicate(timeout=30)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end")
     finally:

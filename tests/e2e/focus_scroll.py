@@ -7,8 +7,8 @@ import tempfile
 import time
 
 import pyatspi
-from a11y import (Failure, active_window, app, case, click, click_at, exit_code, find, keys, open_file, start, value,
-                  wait_for, walk, window, x_gone, x_window)
+from a11y import (Failure, active_window, app, case, click, click_at, exit_code, find, focused, keys, open_file, start,
+                  value, wait_for, walk, window, x_gone, x_window)
 
 program = sys.argv[1]
 MAIN_EMPTY = (380, 60)  # under Reg., above the lyric view
@@ -34,16 +34,14 @@ def menu():
 
 def about_box():
     keys("alt+h", "Down", "Return")
-    x_window("About it")
-    time.sleep(0.3)
+    focused("About it")
     keys("alt+F4")
     x_gone("About it")
 
 
 def file_dialog():
     keys("ctrl+a")
-    x_window("Save As")
-    time.sleep(0.3)
+    focused("Save As")
     keys("Escape")
     x_gone("Save As")
 
@@ -80,6 +78,7 @@ try:
     speed = find(shell, "spin button", "Roll speed")
     roll = find(shell, "push button", "Roll")
     pause = find(shell, "push button", "Pause")
+    focused("Versidra")
     keys("ctrl+o")
     open_file("songs.ldb")
     click(title)

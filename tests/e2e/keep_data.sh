@@ -16,46 +16,46 @@ pid=$!
 XS_PIDS+=($pid)
 main=$(xs_window Versidra) || fail "no window titled Versidra"
 
-xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o
+xs_keys "$main" ctrl+o
 xs_open_file songs.ldb
 
 # Load again, and cancel.
-xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+o
-xs_window Open >/dev/null || fail "the second open dialog did not open"
-sleep 0.3
+xs_keys "$main" ctrl+o
+dialog=$(xs_window Open) || fail "the second open dialog did not open"
+xs_focused "$dialog" || fail "the open dialog did not get the keyboard"
 xdotool key Escape
-for _ in $(seq 100); do xs_visible Open || break; sleep 0.05; done
+for _ in $(seq 600); do xs_visible Open || break; sleep 0.05; done
 xs_visible Open && fail "the open dialog did not close on Esc"
 
 before_save=$(stat -c %Y.%i songs.ldb)
 sleep 1.1 # so that a write shows in the modification time
-xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+s
-for _ in $(seq 100); do [ "$(stat -c %Y.%i songs.ldb)" != "$before_save" ] && break; sleep 0.05; done
+xs_keys "$main" ctrl+s
+for _ in $(seq 600); do [ "$(stat -c %Y.%i songs.ldb)" != "$before_save" ] && break; sleep 0.05; done
 [ "$(stat -c %Y.%i songs.ldb)" != "$before_save" ] || fail "Ctrl+S did not write the catalogue file"
 cmp -s songs.ldb before.ldb || fail "Load, Load cancelled, Ctrl+S changed the file: $(od -c songs.ldb | head -3)"
 
 # A change: a record added in the registration sheet.
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+r
+xs_keys "$main" alt+r
 sheet=$(xs_window "Lyric Registration Sheet") || fail "the registration sheet did not open"
-sleep 0.3
+xs_focused "$sheet" || fail "the registration sheet did not get the keyboard"
 xdotool type --delay 20 "New song"
 xdotool key --clearmodifiers alt+n
-sleep 0.3
 
 # Alt+F4 on the main window: the warning box, and Esc, which is Cancel: the
 # program stays, still with its change, so the next Alt+F4 asks again; then No.
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-xs_window Warning >/dev/null || fail "closing with unsaved changes asked nothing"
-sleep 0.3
+xs_keys "$main" alt+F4
+box=$(xs_window Warning) || fail "closing with unsaved changes asked nothing ($(kill -0 "$pid" 2>/dev/null &&
+    echo "the program runs on, the focus in $(xdotool getwindowname "$(xdotool getwindowfocus)")" || echo "the program has ended"))"
+xs_focused "$box" || fail "the warning box did not get the keyboard"
 xdotool key Escape
-for _ in $(seq 100); do xs_visible Warning || break; sleep 0.05; done
+for _ in $(seq 600); do xs_visible Warning || break; sleep 0.05; done
 xs_visible Warning && fail "the warning box did not close on Esc"
 kill -0 "$pid" 2>/dev/null || fail "Esc (Cancel) on the warning box ended the program"
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-xs_window Warning >/dev/null || fail "after Cancel, closing again asked nothing: the change was lost"
-sleep 0.3
+xs_keys "$main" alt+F4
+box=$(xs_window Warning) || fail "after Cancel, closing again asked nothing: the change was lost"
+xs_focused "$box" || fail "the warning box did not get the keyboard"
 xdotool key --clearmodifiers alt+n
-xs_wait_exit "$pid" 10 || fail "the program did not end after No"
+xs_wait_exit "$pid" 30 || fail "the program did not end after No"
 [ "$XS_CODE" = 0 ] || fail "exit code $XS_CODE"
 cmp -s songs.ldb before.ldb || fail "No saved the catalogue anyway"
 echo "PASS: a cancelled Load keeps the catalogue; closing by the frame asks, Esc stays, No keeps the file"

@@ -14,9 +14,9 @@ sheet_state() {
     done
     echo IsUnMapped
 }
-# Waits up to 5 s for the sheet to reach map state $1.
+# Waits up to 30 s for the sheet to reach map state $1.
 expect_state() {
-    for _ in $(seq 100); do [ "$(sheet_state)" = "$1" ] && return 0; sleep 0.05; done
+    for _ in $(seq 600); do [ "$(sheet_state)" = "$1" ] && return 0; sleep 0.05; done
     fail "$2: the sheet is $(sheet_state), not $1"
 }
 # The client windows from the bottom of the stack to the top.
@@ -31,34 +31,41 @@ xs_work_folder
 "$program" 2>/dev/null &
 XS_PIDS+=($!)
 main=$(xs_window Versidra) || fail "no main window"
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+r
+xs_keys "$main" alt+r
 sheet=$(xs_window "Lyric Registration Sheet") || fail "Reg. did not show the sheet"
 
-# The X window that has the focus, after the window manager has settled.
-focused() { sleep 0.8; xdotool getwindowfocus; }
+
+# Window $1 gets the keyboard focus and keeps it for half a second, while the window manager settles.
+keeps_focus() {
+    xs_focused "$1" || return 1
+    for _ in $(seq 10); do [ "$(xdotool getwindowfocus)" = "$1" ] || return 1; sleep 0.05; done
+}
 
 # case | action | the sheet's map state after it | the window focused after it
 while IFS='|' read -r name action state focus; do
     eval "$action"
     expect_state "$state" "$name"
-    [ -z "$focus" ] || [ "$(focused)" = "${!focus}" ] || fail "$name: the focus is in $(focused), not the $focus window"
+    [ -z "$focus" ] || keeps_focus "${!focus}" || fail "$name: the focus is in $(xdotool getwindowfocus), not the $focus window"
     echo "ok: $name"
 done <<'CASES'
 minimising the main window hides the shown sheet|xdotool windowminimize --sync "$main"|IsUnMapped|
 restoring the main window shows it again, the main window keeps the focus|xdotool windowactivate "$main"|IsViewable|main
-the sheet hidden by Finish|xdotool windowactivate --sync "$sheet" key --clearmodifiers alt+f|IsUnMapped|
+the sheet hidden by Finish|xs_keys "$sheet" alt+f|IsUnMapped|
 minimising with the sheet hidden|xdotool windowminimize --sync "$main"|IsUnMapped|
 restoring does not show a hidden sheet|xdotool windowactivate "$main"; sleep 0.5|IsUnMapped|main
 CASES
 
 # Free stacking: whichever window was activated last is on top.
-xdotool key --clearmodifiers alt+r
+xs_keys "$main" alt+r
 expect_state IsViewable "Reg. again"
 sheet=$(xs_window "Lyric Registration Sheet")
+# Waits up to 30 s for window $1 to be above window $2.
+comes_on_top() {
+    for _ in $(seq 600); do on_top "$1" "$2" && return 0; sleep 0.05; done
+    return 1
+}
 xdotool windowactivate --sync "$main"
-sleep 0.2
-on_top "$main" "$sheet" || fail "the main window stays under the sheet: $(stacking)"
+comes_on_top "$main" "$sheet" || fail "the main window stays under the sheet: $(stacking)"
 xdotool windowactivate --sync "$sheet"
-sleep 0.2
-on_top "$sheet" "$main" || fail "the sheet stays under the main window: $(stacking)"
+comes_on_top "$sheet" "$main" || fail "the sheet stays under the main window: $(stacking)"
 echo "PASS: minimising takes the sheet along; free stacking"

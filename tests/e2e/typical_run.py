@@ -9,7 +9,8 @@ import tempfile
 import time
 
 import pyatspi
-from a11y import Failure, app, click, enabled, find, frame_of, keys, text, type_text, value, wait_for, walk, window
+from a11y import (Failure, app, click, enabled, find, focused, frame_of, keys, text, type_text, value, wait_for, walk,
+                  window, x_gone)
 
 program, shots = sys.argv[1], sys.argv[2]
 
@@ -39,17 +40,18 @@ try:
     title = find(main, "combo box", "Title")
 
     step = "load through the open dialog"
+    focused("Versidra")
     keys("ctrl+o")
     window(versidra, "Open")
-    time.sleep(0.3)
+    focused("Open")
     type_text("songs.ldb")
-    dialog_open = lambda: any(w is not None and w.getRoleName() == "dialog"
-                              and w.getState().contains(pyatspi.STATE_SHOWING) for w in versidra)
     keys("Return")
-    time.sleep(0.5)
-    if dialog_open():
+    try:
+        x_gone("Open", timeout=3)
+    except Failure:
+        focused("Open")
         keys("Return")  # the completer's popup took the first one
-    wait_for("the open dialog to close", lambda: not dialog_open())
+        x_gone("Open")
 
     step = "pick the first title and Show"
     click(title)
@@ -87,6 +89,7 @@ try:
     step = "the registration sheet"
     keys("alt+r")
     sheet = window(versidra, "Lyric Registration Sheet")
+    focused("Lyric Registration Sheet")
     left, top, _, _ = frame_of("Lyric Registration Sheet")
     main_left, main_top, main_width, _ = frame_of("Versidra")
     if (left, top) != (main_left + main_width, main_top):
@@ -100,6 +103,7 @@ try:
 
     step = "back in the main window"
     click(find(main, "label", "Title"))
+    focused("Versidra")
     wait_for("the new title listed", lambda: [c.name for c in find(title, "list", visible=False)][-1:] == ["New song"])
     # A picture of the two windows side by side, for the README.
     subprocess.run([os.path.join(os.path.dirname(program), "..", "tests", "screenshot"),
@@ -109,9 +113,10 @@ try:
     keys("alt+e")
     box = window(versidra, "Warning")
     find(box, "label", "Save your lyric database?")
+    focused("Warning")
     keys("alt+y")
     try:
-        code = proc.wait(timeout=10)
+        code = proc.wait(timeout=30)
     except subprocess.TimeoutExpired:
         raise Failure("the program did not end after Exit")
     if code != 0:

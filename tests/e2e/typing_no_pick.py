@@ -7,7 +7,8 @@ import sys
 import tempfile
 import time
 
-from a11y import Failure, activate, app, case, click_at, exit_code, keys, open_file, start, type_text, wait_for, x_window
+from a11y import (Failure, activate, app, case, click_at, exit_code, focused, keys, open_file, start, type_text, wait_for,
+                  x_window)
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
@@ -60,12 +61,11 @@ def run(leave, expected):
     try:
         main = x_window("Versidra")
         app("Versidra")
-        time.sleep(0.3)
+        focused("Versidra")
         keys("ctrl+o")
         open_file("songs.ldb")
         keys("alt+r")
-        sheet = x_window(SHEET)
-        time.sleep(0.3)
+        sheet = focused(SHEET)
         keys("Tab")  # the file box first, then the title over it
         type_text("typed.lyr")
         keys("shift+Tab")

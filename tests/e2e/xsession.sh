@@ -19,13 +19,13 @@ xs_start() {
     fd_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>/dev/null &
     XS_PIDS+=($!)
-    for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+    for _ in $(seq 600); do [ -s "$fd_file" ] && break; sleep 0.05; done
     [ -s "$fd_file" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
     openbox --sm-disable >/dev/null 2>&1 &
     XS_PIDS+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
@@ -33,10 +33,11 @@ xs_start() {
     unset QT_SCALE_FACTOR
 }
 
-# The id of the visible window whose title is exactly $1, waiting up to 10 s.
+# The id of the visible window whose title is exactly $1, waiting up to 30 s:
+# long enough for a loaded machine, and no longer than needed on any.
 xs_window() {
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
@@ -45,6 +46,26 @@ xs_window() {
 }
 
 xs_visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# Waits up to 30 s for window $1 to have the keyboard focus, so that keys sent next reach it.
+xs_focused() {
+    for _ in $(seq 600); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Activates window $1 through the window manager, as a task bar does, and once it
+# has the keyboard sends it the keys named after it.
+xs_keys() {
+    local id=$1
+    shift
+    # --sync waits for ever for a change when the window is active already.
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] || xdotool windowactivate --sync "$id"
+    xs_focused "$id" || fail "window $id did not get the keyboard"
+    xdotool key --clearmodifiers "$@"
+}
 
 # Outer frame of a client window as "left top width height", as the window manager draws it.
 xs_frame() {
@@ -83,12 +104,13 @@ xs_work_folder() {
 # Answers the open dialog with a file name typed as a person would; the
 # completer's list may take the first Return.
 xs_open_file() {
-    xs_window Open >/dev/null || fail "the open dialog did not open"
-    sleep 0.3
+    local dialog
+    dialog=$(xs_window Open) || fail "the open dialog did not open"
+    xs_focused "$dialog" || fail "the open dialog did not get the keyboard"
     xdotool type --delay 20 "$1"
     xdotool key Return
-    for _ in $(seq 40); do xs_visible Open || return 0; sleep 0.05; done
-    xdotool key Return
-    for _ in $(seq 100); do xs_visible Open || return 0; sleep 0.05; done
+    for _ in $(seq 60); do xs_visible Open || return 0; sleep 0.05; done
+    xs_focused "$dialog" && xdotool key Return
+    for _ in $(seq 600); do xs_visible Open || return 0; sleep 0.05; done
     fail "the open dialog did not close"
 }

@@ -330,6 +330,7 @@ private slots:
     {
         LSheet->OpenDialog1()->selectNameFilter("Text (*.txt)"); // a choice made the time before is not kept
         QVERIFY(Fixture::write(dir->filePath("song.txt"), "S;s.lyr\r\n"));
+        FileDialog::showNext();
         UiTest::whenModal<QFileDialog>([this](QFileDialog *d) {
             QCOMPARE(d->objectName(), "OpenDialog1");
             QCOMPARE(d->selectedNameFilter(), "Lyric DB (*.ldb)");
@@ -344,6 +345,7 @@ private slots:
 
         // A name that does not exist is accepted, and the dialog opens filled with the last name.
         MessageBox::answerNext(MessageBox::Result::Ok);
+        FileDialog::showNext();
         UiTest::whenModal<QFileDialog>([](QFileDialog *d) {
             QCOMPARE(d->findChild<QLineEdit *>("fileNameEdit")->text(), "song.txt");
             d->findChild<QLineEdit *>("fileNameEdit")->setText("nothing-here.ldb");
@@ -358,6 +360,7 @@ private slots:
     {
         addRecords({"A"});
         QVERIFY(Fixture::write(dir->filePath("exists.ldb"), "old"));
+        FileDialog::showNext();
         UiTest::whenModal<QFileDialog>([](QFileDialog *d) {
             QCOMPARE(d->objectName(), "SaveDialog1");
             QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);

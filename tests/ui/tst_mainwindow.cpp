@@ -114,6 +114,7 @@ private slots:
             else
                 LSheet->activateWindow();
         } else if (road == "message box") {
+            MessageBox::showNext();
             UiTest::whenModal<QDialog>([](QDialog *box) { box->close(); });
             MessageBox::show(MessageBox::Kind::Information, "x", MessageBox::Buttons::Ok);
         } else if (road == "file dialog") {
@@ -259,6 +260,7 @@ private slots:
     {
         showMain();
         QSignalSpy fired(LSheet->SaveAs1, &QAction::triggered);
+        MessageBox::showNext();
         UiTest::whenModal<QDialog>([](QDialog *box) {
             QTest::keyClick(box->focusWidget(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(box->focusWidget(), Qt::Key_Escape);

@@ -5,6 +5,7 @@
 #include "messagebox.h"
 #include "messageboxdialog.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -52,6 +53,7 @@ private slots:
         QFETCH(Buttons, buttons);
         QFETCH(QString, action);
         QFETCH(Result, expected);
+        MessageBox::showNext();
         UiTest::whenModal<QDialog>([action](QDialog *box) {
             if (action.startsWith("click "))
                 box->findChild<QPushButton *>(action.mid(6))->click();
@@ -126,11 +128,38 @@ private slots:
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
+    // With nobody to answer, a box or dialog is reported by its caption and
+    // text instead of waiting for a person, and counts as closed.
+    void unansweredIsReportedNotShown()
+    {
+        QStringList reported;
+        const auto report = [&reported](const QString &what) { reported << what; };
+        MessageBox::whenUnanswered(report);
+        FileDialog::whenUnanswered(report);
+        const Result result = MessageBox::show(Kind::Warning, "Save your lyric database?", Buttons::YesNo);
+        MessageBox::showError("Stream write error");
+        std::unique_ptr<QFileDialog> dialog(FileDialog::create(nullptr, "SaveDialog1", FileDialog::Kind::Save, "ldb"));
+        dialog->setWindowTitle("Save As");
+        const std::optional<QString> name = FileDialog::run(dialog.get(), "songs.ldb");
+        MessageBox::whenUnanswered(UiTest::failUnanswered);
+        FileDialog::whenUnanswered(UiTest::failUnanswered);
+
+        QCOMPARE(result, Result::Cancel);
+        QVERIFY(!name);
+        QCOMPARE(reported, (QStringList{
+            R"(a message box "Warning" saying "Save your lyric database?" opened with no answer queued)",
+            R"(a message box "Versidra" saying "Stream write error." opened with no answer queued)",
+            R"(a file dialog "Save As" offering ")" + QDir::currentPath() + R"(/songs.ldb" opened with no answer queued)"}));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QVERIFY(FileDialog::takeShownTitles().isEmpty());
+    }
+
     void defaultErrorBox()
     {
         QString caption, text;
         int buttons = 0;
         Qt::WindowModality modality = Qt::NonModal;
+        MessageBox::showNext();
         UiTest::whenModal<QDialog>([&](QDialog *box) {
             caption = box->windowTitle();
             text = box->findChild<QLabel *>("Text")->text();

@@ -232,6 +232,11 @@ private slots:
             << "saved; click Next" << "/" << "Record(s) = 1" << "" << "" << false << "";
         QTest::newRow("Next adds the typed record")
             << "saved; title Song; file song.lyr; click Next" << "Song/song.lyr" << "Record(s) = 1" << "" << "" << false << "";
+        QTest::newRow("a typed prefix of a title stays as typed")
+            << "rec Song song.lyr; saved; title So" << "Song/song.lyr" << "Record(s) = 0" << "So" << "" << true << "";
+        QTest::newRow("Next adds a typed prefix of a title as typed")
+            << "rec Song song.lyr; saved; title So; file so.lyr; click Next" << "Song/song.lyr|So/so.lyr" << "Record(s) = 2"
+            << "" << "" << false << "";
         QTest::newRow("a pick fills the file box")
             << "rec A fa; rec B fb; rec C fc; saved; pick 2" << "A/fa|B/fb|C/fc" << "Record(s) = 0" << "C" << "fc" << true << "";
         QTest::newRow("pick, Delete: the next record moves up")

@@ -12,11 +12,20 @@
 
 namespace UiTest {
 
+// A box or dialog that opens with nobody to answer it fails the running case
+// at once, naming the box; the program goes on as if it had been closed.
+inline void failUnanswered(const QString &what)
+{
+    QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+}
+
 inline void initialiseOnce()
 {
     static bool done = false;
     if (!done) {
         Application::initialise();
+        MessageBox::whenUnanswered(failUnanswered);
+        FileDialog::whenUnanswered(failUnanswered);
         done = true;
     }
 }
