@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 StageText::StageText() : m_map({}, 1)
 {
@@ -57,8 +58,8 @@ std::unique_ptr<QTextLayout> StageText::layOut(const QString &line) const
         if (!textLine.isValid())
             break;
         textLine.setLineWidth(width);
-        // Each row exactly rowHeight apart, the type centred in it.
-        textLine.setPosition(QPointF(m_margin, row * rowHeight + (rowHeight - textLine.height()) / 2));
+        // Each row exactly rowHeight apart, the type centred in it on a whole pixel.
+        textLine.setPosition(QPointF(m_margin, row * rowHeight + std::floor((rowHeight - textLine.height()) / 2)));
     }
     layout->endLayout();
     return layout;

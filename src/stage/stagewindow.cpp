@@ -181,7 +181,7 @@ void StageWindow::placeChanged(LineMap::Place place)
     m_roll.setEnd(t, m_text.map().end());
     m_roll.moveTo(t, m_text.map().yOf(place));
     m_offset = int(std::lround(m_roll.positionAt(t)));
-    m_padJumped = !m_stageLeads;
+    updateReadingLine();
     update();
     wake();
 }
@@ -310,12 +310,7 @@ void StageWindow::scrollTo(int offset)
 {
     const int d = offset - m_offset;
     m_offset = offset;
-    const int line = int(m_text.map().placeAt(offset).line) + 1;
-    if (line != m_readingLine) {
-        m_readingLine = line;
-        QAccessibleValueChangeEvent event(this, line);
-        QAccessible::updateAccessibility(&event);
-    }
+    updateReadingLine();
     if (d == 0 || !isVisible())
         return;
     if (std::abs(d) >= height() / 2) {
@@ -330,6 +325,17 @@ void StageWindow::scrollTo(int offset)
             update(onScreen(valueRect().adjusted(0, -std::abs(d), 0, 0)));
     }
     emit moved(int(std::lround(std::abs(d) * devicePixelRatioF())));
+}
+
+// Told only when the line changes, not at every frame: each event costs the accessibility bridge a message.
+void StageWindow::updateReadingLine()
+{
+    const int line = int(m_text.map().placeAt(m_offset).line) + 1;
+    if (line == m_readingLine)
+        return;
+    m_readingLine = line;
+    QAccessibleValueChangeEvent event(this, line);
+    QAccessible::updateAccessibility(&event);
 }
 
 QTransform StageWindow::mirrorTransform() const

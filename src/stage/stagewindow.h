@@ -76,6 +76,7 @@ private:
     void wake();
     void frame();
     void scrollTo(int offset);
+    void updateReadingLine();
 
     void toggleRoll();
     void setPace(int pace);
