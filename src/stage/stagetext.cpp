@@ -108,13 +108,19 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
     }
     QImage &picture = line.rows[std::size_t(row)];
     if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio) {
-        picture = QImage(QSize(m_width, m_rowHeight) * devicePixelRatio, QImage::Format_RGB32);
+        // As wide as its type (and a little for glyphs that reach past their advance): most rows are
+        // short, and the strip around them is black already.
+        const bool hasText = row < line.layout->lineCount();
+        const int width = hasText ? std::min(m_width, int(std::ceil(m_margin + line.layout->lineAt(row).naturalTextWidth()))
+                                                          + m_rowHeight / 2)
+                                  : 1;
+        picture = QImage(QSize(width, m_rowHeight) * devicePixelRatio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(devicePixelRatio);
         picture.fill(Qt::black);
         QPainter p(&picture);
         p.setPen(Qt::white);
         p.setFont(m_font);
-        if (row < line.layout->lineCount())
+        if (hasText)
             drawRow(p, line.layout->lineAt(row), QPointF(0, -row * m_rowHeight));
         ++m_rowsDrawn;
     }
@@ -174,7 +180,7 @@ void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal 
             const QImage &picture = row(line, r, devicePixelRatio);
             const QRect part(0, int((from - rowTop) * devicePixelRatio), picture.width(),
                              int((to - from) * devicePixelRatio));
-            painter.drawImage(QRectF(0, originY + from, m_width, to - from), picture, part);
+            painter.drawImage(QRectF(0, originY + from, picture.width() / devicePixelRatio, to - from), picture, part);
         }
     }
 }
