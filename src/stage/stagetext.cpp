@@ -15,8 +15,8 @@ StageText::StageText() : m_map({}, 1)
 }
 
 namespace {
-// Lines whose pictures are kept: some screens' worth at the smallest type.
-constexpr std::size_t kLinesKept = 96;
+// The pictures kept: about 24 MB, some three screens' worth of full-width rows whatever the type size.
+constexpr double kBytesKept = 24e6;
 } // namespace
 
 void StageText::setGeometry(int width, int rowHeight)
@@ -30,6 +30,7 @@ void StageText::setGeometry(int width, int rowHeight)
     m_font.setPixelSize(std::max(1, rowHeight * 3 / 4));
     m_drawn.clear();
     m_glyphs.clear();
+    m_linesKept = std::max<std::size_t>(8, std::size_t(kBytesKept / (4.0 * std::max(1, width) * rowHeight)));
     std::vector<int> rows;
     rows.reserve(m_lines.size());
     for (Line &line : m_lines) {
@@ -100,7 +101,7 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
 {
     m_drawn.remove(&line);
     m_drawn.push_front(&line);
-    while (m_drawn.size() > kLinesKept) {
+    while (m_drawn.size() > m_linesKept) {
         const Line *oldest = m_drawn.back();
         m_drawn.pop_back();
         for (QImage &picture : oldest->rows)
