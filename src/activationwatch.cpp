@@ -1,6 +1,6 @@
 #include "activationwatch.h"
 
-#include "helpviewer.h"
+#include "otherprogram.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -47,7 +47,7 @@ private:
     void focusWindowChanged(QWindow *w)
     {
         // Null means another program took the focus; popups are menus and lists.
-        if (!w || (w->flags() & Qt::Popup) == Qt::Popup || HelpViewer::isHelpWindow(w))
+        if (!w || (w->flags() & Qt::Popup) == Qt::Popup || OtherProgram::holds(w))
             return;
         if (m_hold && w != m_hold) {
             m_hold->requestActivate();

@@ -3,6 +3,8 @@
 #include "core/filename.h"
 #include "version.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,21 @@ const std::vector<Option> &ownOptions()
          [](Parsed &p, const std::string &) { p.helpAll = true; return std::string(); }},
         {{"-v", "--version"}, Value::None, "-v, --version", "Displays version information.",
          [](Parsed &p, const std::string &) { p.version = true; return std::string(); }},
+        {{"--stage"}, Value::Optional, "--stage[=SCREEN]",
+         "Opens the stage at start, full screen; on SCREEN when given (a number from 1, or a name such as HDMI-1).",
+         [](Parsed &p, const std::string &screen) {
+             p.start.stage.open = true;
+             p.start.stage.screen = QString::fromStdString(screen);
+             return std::string();
+         }},
+        {{"--mirror"}, Value::Required, "--mirror=MODE",
+         "Mirrors the stage for prompter glass: none, horizontal, vertical or both.",
+         [](Parsed &p, const std::string &mode) {
+             p.start.stage.mirrorGiven = true;
+             return Stage::mirrorFromName(QString::fromStdString(mode), &p.start.stage.mirror)
+                 ? std::string()
+                 : "unknown mirror " + mode + "; it is none, horizontal, vertical or both";
+         }},
     };
     return options;
 }
@@ -204,6 +221,8 @@ Start read(int argc, char *argv[])
                 if (o->value == Value::None)
                     wrong(program, "option '" + name + "' takes no value");
                 value = argument.substr(equals + 1);
+                if (value.empty())
+                    wrong(program, "option '" + name + "' needs a value after '='");
             } else if (o->value == Value::Required) {
                 if (i + 1 == argc)
                     wrong(program, "option '" + name + "' needs a value");

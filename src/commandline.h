@@ -3,6 +3,8 @@
 // version and a wrong command line need no display: the program's options,
 // Qt's own (-platform, -style, -reverse...) up to "--", and at most one
 // catalogue file. Every option is listed in one table in commandline.cpp.
+#include "stage/stagestart.h"
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ struct Start {
     // The program's name and Qt's own options with their values, ended by a
     // null pointer: QApplication's argv. What follows "--" is never in it.
     std::vector<char *> qtArguments;
+    // --stage[=SCREEN] and --mirror=MODE; the screen is checked once Qt lists the screens.
+    Stage::StartRequest stage;
 };
 
 // --help, --help-all and --version print to standard output and end the

@@ -39,15 +39,3 @@ void HelpViewer::quit()
     close();
 }
 
-bool HelpViewer::isHelpWindow(const QWindow *window)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window)
-            return isHelpWindow(w);
-    return false;
-}
-
-bool HelpViewer::isHelpWindow(const QWidget *widget)
-{
-    return widget && qobject_cast<const HelpViewer *>(widget->window());
-}

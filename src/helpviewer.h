@@ -19,9 +19,6 @@ public:
     // The program no longer needs help.
     void quit();
 
-    static bool isHelpWindow(const QWindow *window);
-    static bool isHelpWindow(const QWidget *widget);
-
     QTextBrowser *browser() const { return m_browser; }
 
 private:

@@ -1,13 +1,12 @@
 #include "keyrouting.h"
 
-#include "helpviewer.h"
+#include "otherprogram.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcutEvent>
-#include <QWindow>
 
 KeyRouting::KeyRouting(QList<QKeySequence> menuKeys, QObject *parent)
     : QObject(parent), m_menuKeys(std::move(menuKeys))
@@ -25,15 +24,6 @@ QAbstractButton *KeyRouting::buttonFor(QWidget *window, const QKeySequence &key)
     return nullptr;
 }
 
-bool KeyRouting::inHelpWindow(QObject *receiver)
-{
-    // A display hands the check to the window first, which passes it on to its
-    // focus widget: decide by the window whichever of them receives it.
-    if (auto *window = qobject_cast<QWindow *>(receiver))
-        return HelpViewer::isHelpWindow(window);
-    return HelpViewer::isHelpWindow(qobject_cast<QWidget *>(receiver));
-}
-
 bool KeyRouting::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -42,8 +32,8 @@ bool KeyRouting::eventFilter(QObject *watched, QEvent *event)
         const QKeySequence key(QKeyCombination(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key())));
         if (!m_menuKeys.contains(key))
             break;
-        if (inHelpWindow(watched)) {
-            ke->accept(); // the help window keeps its own keys, as a separate program would
+        if (OtherProgram::holds(watched)) {
+            ke->accept(); // the help window and the stage keep their own keys, as a separate program would
             return true;
         }
         if (!QApplication::activeModalWidget()) {

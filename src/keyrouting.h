@@ -5,7 +5,7 @@
 // - Alt+letter presses a push button of the window before the menu bar is
 //   looked at, and a bare letter does the same while a push button has the focus;
 // - Enter presses the focused push button;
-// - none of them acts in the help window, which keeps its own keys.
+// - none of them acts in the help window or the stage, which keep their own keys.
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -20,7 +20,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static bool inHelpWindow(QObject *receiver);
     static QAbstractButton *buttonFor(QWidget *window, const QKeySequence &key);
     QList<QKeySequence> m_menuKeys;
 };

@@ -21,6 +21,7 @@ class HelpViewer;
 class LyricPadEdit;
 class ScrollBox;
 class SpeedSpinBox;
+class StageWindow;
 
 class TLSheet : public QMainWindow {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     static constexpr int OuterHeight = 330;
 
     TLSheet();
+    ~TLSheet() override;
 
     QLabel *Label1, *Label2;
     QComboBox *Judul;
@@ -76,6 +78,10 @@ public:
     // The current catalogue file, as its bytes: the name last loaded.
     QByteArray catalogueFile() const { return QByteArray::fromStdString(m_catalogueFile); }
 
+    // The stage, made on the first call; F11 opens it and closes it again.
+    StageWindow *stage();
+    void toggleStage();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -102,4 +108,5 @@ private:
     QString m_catalogueSavedAs; // the name the catalogue's Save As last confirmed
     QString m_lyricFileName; // where the pad's save starts: the file shown or last saved; empty with none
     bool m_exiting = false; // Exit has asked its question and closes the window
+    StageWindow *m_stage = nullptr;
 };

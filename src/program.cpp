@@ -12,5 +12,6 @@ int main(int argc, char *argv[])
     // Qt gets only its own options, so that a file named after "--" is never taken for one.
     int qtArgc = int(start.qtArguments.size()) - 1;
     QApplication app(qtArgc, start.qtArguments.data());
+    Stage::setStartRequest(start.stage);
     return Application::run(start.catalogue);
 }

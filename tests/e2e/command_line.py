@@ -2,6 +2,7 @@
 the exit status, what it prints, whether a window opens (seen by the X
 server itself), the titles listed once it runs and the error box it shows."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,7 +26,9 @@ for name, data in CATALOGUES.items():
     with open(os.path.join(work.encode(), name), "wb") as f:
         f.write(data)
 runtime = tempfile.mkdtemp(prefix="versidra-runtime-")  # Qt warns on stderr without one
-ENV = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
+config = tempfile.mkdtemp(prefix="versidra-config-")  # the stage's settings, forgotten before each row
+ENV = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8",
+           XDG_CONFIG_HOME=config)
 NO_DISPLAY = {k: v for k, v in ENV.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 
 USAGE = f"Usage: {program} [options] [FILE]\n"
@@ -33,13 +36,17 @@ HELP = f"""Usage: {program} [options] [FILE]
 Keep a catalogue of songs and roll their lyrics up the screen.
 
 Options:
-  -h, --help     Displays help on commandline options.
-  --help-all     Displays help including Qt specific options.
-  -v, --version  Displays version information.
+  -h, --help        Displays help on commandline options.
+  --help-all        Displays help including Qt specific options.
+  -v, --version     Displays version information.
+  --stage[=SCREEN]  Opens the stage at start, full screen; on SCREEN when given
+                    (a number from 1, or a name such as HDMI-1).
+  --mirror=MODE     Mirrors the stage for prompter glass: none, horizontal,
+                    vertical or both.
 
 Arguments:
-  FILE           A catalogue file (.ldb) to load at start; after "--" also a
-                 name that begins with "-".
+  FILE              A catalogue file (.ldb) to load at start; after "--" also a
+                    name that begins with "-".
 """
 # Some of Qt's own options, which --help-all lists after the program's.
 HELP_ALL_QT = ["-platform NAME[:OPTIONS]", "-reverse", "-style STYLE", "-display DISPLAY"]
@@ -124,7 +131,28 @@ def titles(main):
     return [c.name for c in find(find(main, "combo box", "Title"), "list", visible=False)]
 
 
-def run_row(arguments, display, window, listed, box, status, stdout, stderr):
+def check_stage(versidra, mirror):
+    """The stage is open, full screen, mirrored as asked; Esc closes it."""
+    stage = wait_for("the stage", lambda: next(
+        w for w in showing_windows(versidra) if w.name == "Stage"))
+    if not stage.description.endswith(f"mirror {mirror}"):
+        raise Failure(f"the stage says {stage.description!r}, not mirror {mirror}")
+    if stage.queryValue().currentValue != 1:
+        raise Failure(f"the stage stands at line {stage.queryValue().currentValue}, not at the first")
+    wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Stage$"], capture_output=True,
+                         text=True).stdout.split()[0]
+    root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    size = lambda s: tuple(int(s.split(k)[1].split()[0]) for k in ("Width:", "Height:"))
+    if size(info) != size(root):
+        raise Failure(f"the stage is {size(info)}, the screen {size(root)}")
+    keyboard_in(stage)
+    keys("Escape")
+    wait_for("the stage to close", lambda: all(w.name != "Stage" for w in showing_windows(versidra)))
+
+
+def run_row(arguments, display, window, listed, box, status, stdout, stderr, stage=None):
+    shutil.rmtree(os.path.join(config, "Versidra"), ignore_errors=True)
     watch = MapWatch()
     proc = subprocess.Popen([program, *arguments], cwd=work, env=ENV if display else NO_DISPLAY,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -133,6 +161,8 @@ def run_row(arguments, display, window, listed, box, status, stdout, stderr):
             versidra = application_of(proc.pid)
             main = wait_for("the main window", lambda: next(
                 w for w in showing_windows(versidra) if w.getRoleName() == "frame"))
+            if stage is not None:
+                check_stage(versidra, stage)
             if box is not None:
                 shown = box_text(versidra)
                 if shown != box:
@@ -173,6 +203,18 @@ def wrong(what):
     return f"versidra: {what}\n{USAGE}"
 
 
+def screen_name():
+    """The one screen's name as Qt gives it, from the listing an unknown screen prints."""
+    out = subprocess.run([program, "--stage=99"], env=ENV, capture_output=True, text=True)
+    listing = re.fullmatch(r"versidra: there is no screen 99; the screens are: 1 (\S+)\n", out.stderr)
+    if out.returncode != 2 or not listing:
+        raise Failure(f"--stage=99 ended with {out.returncode}, saying {out.stderr!r}")
+    return listing.group(1)
+
+
+SCREEN = screen_name()
+
+
 CASES = [
     # name, arguments, with a display, a window opens, the titles listed, the error box's text,
     # exit status, standard output (or its check), standard error
@@ -201,6 +243,26 @@ CASES = [
      wrong("unknown option '--bogus'")),
     ("a Qt option without its value", ["songs.ldb", "-platform"], False, False, None, None, 2, "",
      wrong("option '-platform' needs a value")),
+    # the stage: and a last column, the mirror it shows
+    ("--stage", ["--stage"], True, True, [], None, 0, "", "", "none"),
+    ("--stage and a catalogue", ["--stage", "songs.ldb"], True, True, ["Amazing Grace", "Second"], None, 0, "", "",
+     "none"),
+    ("--stage=1", ["--stage=1"], True, True, [], None, 0, "", "", "none"),
+    ("--stage=NAME", [f"--stage={SCREEN}"], True, True, [], None, 0, "", "", "none"),
+    ("an unknown screen by number", ["--stage=2"], True, False, None, None, 2, "",
+     f"versidra: there is no screen 2; the screens are: 1 {SCREEN}\n"),
+    ("an unknown screen by name", ["--stage=HDMI-9", "songs.ldb"], True, False, None, None, 2, "",
+     f"versidra: there is no screen HDMI-9; the screens are: 1 {SCREEN}\n"),
+    ("--stage= names no screen", ["--stage="], False, False, None, None, 2, "",
+     wrong("option '--stage' needs a value after '='")),
+    ("--mirror=none", ["--stage", "--mirror=none"], True, True, [], None, 0, "", "", "none"),
+    ("--mirror=horizontal", ["--stage", "--mirror=horizontal"], True, True, [], None, 0, "", "", "horizontal"),
+    ("--mirror vertical", ["--mirror", "vertical", "--stage"], True, True, [], None, 0, "", "", "vertical"),
+    ("--mirror=both", ["--mirror=both", "--stage"], True, True, [], None, 0, "", "", "both"),
+    ("--mirror alone: kept, no stage", ["--mirror=both"], True, True, [], None, 0, "", ""),
+    ("a wrong mirror", ["--stage", "--mirror=sideways"], False, False, None, None, 2, "",
+     wrong("unknown mirror sideways; it is none, horizontal, vertical or both")),
+    ("--mirror with no mode", ["--mirror"], False, False, None, None, 2, "", wrong("option '--mirror' needs a value")),
 ]
 
 try:
@@ -209,4 +271,5 @@ try:
 finally:
     shutil.rmtree(work)
     shutil.rmtree(runtime)
+    shutil.rmtree(config)
 sys.exit(exit_code())

@@ -1,0 +1,187 @@
+#include "stage/stagetext.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+
+#include <algorithm>
+#include <cmath>
+
+StageText::StageText() : m_map({}, 1)
+{
+    m_font.setFamily("Sans Serif");
+    m_font.setStyleHint(QFont::SansSerif);
+    m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // a long word wraps too: nothing is cut
+}
+
+namespace {
+// The pictures kept: about 24 MB, some three screens' worth of full-width rows whatever the type size.
+constexpr double kBytesKept = 24e6;
+} // namespace
+
+void StageText::setGeometry(int width, int rowHeight)
+{
+    if (width == m_width && rowHeight == m_rowHeight)
+        return;
+    m_width = width;
+    m_rowHeight = rowHeight;
+    m_margin = std::max(8, width / 20);
+    // The type fills most of the row; what is left is the space between rows.
+    m_font.setPixelSize(std::max(1, rowHeight * 3 / 4));
+    m_drawn.clear();
+    m_glyphs.clear();
+    m_linesKept = std::max<std::size_t>(8, std::size_t(kBytesKept / (4.0 * std::max(1, width) * rowHeight)));
+    std::vector<int> rows;
+    rows.reserve(m_lines.size());
+    for (Line &line : m_lines) {
+        line = layOut(line.layout->text());
+        rows.push_back(rowsOf(*line.layout));
+    }
+    m_map = LineMap(std::move(rows), rowHeight);
+}
+
+void StageText::replace(int first, int removed, const QStringList &lines)
+{
+    first = std::clamp(first, 0, lineCount());
+    removed = std::clamp(removed, 0, lineCount() - first);
+    std::vector<Line> made;
+    std::vector<int> rows;
+    for (const QString &text : lines) {
+        made.push_back(layOut(text));
+        rows.push_back(rowsOf(*made.back().layout));
+    }
+    for (int i = first; i < first + removed; ++i)
+        forget(&m_lines[std::size_t(i)]);
+    // The lines after the change move in the vector, their pictures with them: the kept list follows them.
+    std::vector<std::ptrdiff_t> kept;
+    for (const Line *line : m_drawn)
+        kept.push_back(line - m_lines.data());
+    m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + removed);
+    m_lines.insert(m_lines.begin() + first, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    m_drawn.clear();
+    const std::ptrdiff_t shift = std::ptrdiff_t(lines.size()) - removed;
+    for (std::ptrdiff_t i : kept)
+        m_drawn.push_back(&m_lines[std::size_t(i < first ? i : i + shift)]);
+    m_map.replace(std::size_t(first), std::size_t(removed), rows);
+}
+
+StageText::Line StageText::layOut(const QString &text) const
+{
+    auto layout = std::make_unique<QTextLayout>(text, m_font);
+    layout->setTextOption(m_option);
+    const double width = std::max(1, m_width - 2 * m_margin);
+    layout->beginLayout();
+    for (int row = 0;; ++row) {
+        QTextLine textLine = layout->createLine();
+        if (!textLine.isValid())
+            break;
+        textLine.setLineWidth(width);
+        // Each row exactly rowHeight apart, the type centred in it on a whole pixel.
+        textLine.setPosition(QPointF(m_margin, row * m_rowHeight + std::floor((m_rowHeight - textLine.height()) / 2)));
+    }
+    layout->endLayout();
+    Line line{std::move(layout), {}};
+    line.rows.resize(std::size_t(rowsOf(*line.layout)));
+    return line;
+}
+
+int StageText::rowsOf(const QTextLayout &layout)
+{
+    return std::max(1, layout.lineCount());
+}
+
+void StageText::forget(const Line *line) const
+{
+    m_drawn.remove(line);
+    for (QImage &picture : line->rows)
+        picture = QImage();
+}
+
+const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) const
+{
+    m_drawn.remove(&line);
+    m_drawn.push_front(&line);
+    while (m_drawn.size() > m_linesKept) {
+        const Line *oldest = m_drawn.back();
+        m_drawn.pop_back();
+        for (QImage &picture : oldest->rows)
+            picture = QImage();
+    }
+    QImage &picture = line.rows[std::size_t(row)];
+    if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio) {
+        // As wide as its type (and a little for glyphs that reach past their advance): most rows are
+        // short, and the strip around them is black already.
+        const bool hasText = row < line.layout->lineCount();
+        const int width = hasText ? std::min(m_width, int(std::ceil(m_margin + line.layout->lineAt(row).naturalTextWidth()))
+                                                          + m_rowHeight / 2)
+                                  : 1;
+        picture = QImage(QSize(width, m_rowHeight) * devicePixelRatio, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(devicePixelRatio);
+        picture.fill(Qt::black);
+        QPainter p(&picture);
+        p.setPen(Qt::white);
+        p.setFont(m_font);
+        if (hasText)
+            drawRow(p, line.layout->lineAt(row), QPointF(0, -row * m_rowHeight));
+        ++m_rowsDrawn;
+    }
+    return picture;
+}
+
+void StageText::drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const
+{
+    for (const QGlyphRun &run : row.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = positions[i] + origin;
+            const int quarter = int((at.x() - std::floor(at.x())) * 4);
+            const QString key = QString("%1 %2 %3 %4").arg(font.familyName(), font.styleName()).arg(glyphs[i]).arg(quarter);
+            auto picture = m_glyphs.constFind(key);
+            if (picture == m_glyphs.constEnd()) {
+                const QImage coverage =
+                    font.alphaMapForGlyph(glyphs[i], QRawFont::PixelAntialiasing, QTransform::fromTranslate(quarter / 4.0, 0));
+                QImage white(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < coverage.height(); ++y)
+                    for (int x = 0; x < coverage.width(); ++x) {
+                        const int a = qAlpha(coverage.pixel(x, y));
+                        white.setPixel(x, y, qRgba(a, a, a, a));
+                    }
+                picture = m_glyphs.insert(key, white);
+            }
+            if (picture->isNull()) { // a glyph the font cannot give as coverage (a colour one): as Qt draws it
+                QGlyphRun one = run;
+                one.setGlyphIndexes({glyphs[i]});
+                one.setPositions({positions[i]});
+                painter.setPen(Qt::white);
+                painter.drawGlyphRun(origin, one);
+                continue;
+            }
+            const QRectF bounds = font.boundingRect(glyphs[i]);
+            painter.drawImage(QPointF(std::floor(at.x()) + bounds.left(), at.y() + bounds.top()).toPoint(), *picture);
+        }
+    }
+}
+
+void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const
+{
+    if (m_lines.empty() || bottom <= top)
+        return;
+    for (std::size_t i = m_map.placeAt(top).line; i < m_lines.size(); ++i) {
+        const int lineTop = int(m_map.top(i));
+        if (lineTop >= bottom)
+            break;
+        const Line &line = m_lines[i];
+        for (int r = 0; r < int(line.rows.size()); ++r) {
+            const int rowTop = lineTop + r * m_rowHeight;
+            const int from = std::max(top, rowTop), to = std::min(bottom, rowTop + m_rowHeight);
+            if (from >= to)
+                continue;
+            const QImage &picture = row(line, r, devicePixelRatio);
+            const QRect part(0, int((from - rowTop) * devicePixelRatio), picture.width(),
+                             int((to - from) * devicePixelRatio));
+            painter.drawImage(QRectF(0, originY + from, picture.width() / devicePixelRatio, to - from), picture, part);
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The stage's picture of the pad's text: each file line laid out once, wrapped
+// at the stage's width less a margin, every row the same height; laid out
+// again only for a change of text, width or type size, and then only the
+// lines that changed. Qt draws type this large as outlines, not from its
+// glyph cache, at about 5 ms a row: so each glyph is drawn once into a
+// picture of its own, each row once from those, and the pictures of the
+// rows last drawn are kept.
+#include "stage/linemap.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+class StageText {
+public:
+    StageText();
+
+    // The stage's width and its row height; lays everything out again when either changes.
+    void setGeometry(int width, int rowHeight);
+    // Lines [first, first + removed) become lines.
+    void replace(int first, int removed, const QStringList &lines);
+
+    const LineMap &map() const { return m_map; }
+    int rowHeight() const { return m_map.rowHeight(); }
+    int lineCount() const { return int(m_lines.size()); }
+
+    // Draws, white on black, the rows that meet the band [top, bottom) of the
+    // text (y from the text's top, whole pixels), with the text's top at
+    // originY on the painter, whose device has devicePixelRatio.
+    void draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const;
+
+    // How many rows were drawn into pictures: for the tests of the cache.
+    int rowsDrawn() const { return m_rowsDrawn; }
+
+private:
+    struct Line {
+        std::unique_ptr<QTextLayout> layout;
+        mutable std::vector<QImage> rows; // drawn on first use; null until then
+    };
+    Line layOut(const QString &line) const;
+    static int rowsOf(const QTextLayout &layout);
+    const QImage &row(const Line &line, int row, qreal devicePixelRatio) const;
+    void forget(const Line *line) const;
+    void drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const;
+
+    QFont m_font;
+    QTextOption m_option;
+    int m_width = 0;
+    int m_margin = 0;
+    int m_rowHeight = 1;
+    std::vector<Line> m_lines;
+    LineMap m_map;
+    // The lines whose rows are drawn, the last used first; a few screens' worth are kept.
+    mutable std::list<const Line *> m_drawn;
+    std::size_t m_linesKept = 8;
+    mutable int m_rowsDrawn = 0;
+    // Each glyph's picture, white with its coverage as alpha, by font, glyph and quarter pixel.
+    mutable QHash<QString, QImage> m_glyphs;
+};
