@@ -95,7 +95,8 @@ void replace(const std::string &path, const std::string &bytes)
         if (outcome == Outcome::InPlace)
             outcome = writeInPlace(target, bytes);
     }
-    if (outcome == Outcome::CannotCreate)
+    // Still InPlace: a new file that could not be put in place, with no old one to write over.
+    if (outcome == Outcome::CannotCreate || outcome == Outcome::InPlace)
         throw cannotCreate;
     if (outcome == Outcome::WriteError)
         throw VersidraError("Stream write error");

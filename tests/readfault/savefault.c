@@ -6,7 +6,9 @@
  *                                  EIO, as a disk that cannot write it back;
  *   VERSIDRA_AT_RENAME=kill|stop   rename() kill or stop its process first, a
  *                                  save cut off between naming its new file
- *                                  and putting it in place.
+ *                                  and putting it in place;
+ *   VERSIDRA_AT_RENAME=exdev       rename() fail with EXDEV, as a name that
+ *                                  cannot be renamed over.
  * A test registers with versidra_save_fault(<ctest name>) in
  * tests/CMakeLists.txt and sets the variables through savefault.h.
  * Everything else behaves as usual.
@@ -114,6 +116,10 @@ int rename(const char *from, const char *to)
         raise(SIGKILL);
     if (at && strcmp(at, "stop") == 0)
         raise(SIGSTOP);
+    if (at && strcmp(at, "exdev") == 0) {
+        errno = EXDEV;
+        return -1;
+    }
     if (!real)
         real = (int (*)(const char *, const char *))next("rename");
     return real(from, to);

@@ -34,7 +34,8 @@ struct SyncFails : Variable {
     explicit SyncFails(const QString &folder) : Variable("VERSIDRA_SYNC_FAULT_FOLDER", folder.toLocal8Bit()) {}
 };
 
-// A save is killed ("kill") or stopped ("stop") right before its rename.
+// A save is killed ("kill") or stopped ("stop") right before its rename, or
+// its rename fails with EXDEV ("exdev").
 struct AtRename : Variable {
     explicit AtRename(const char *what) : Variable("VERSIDRA_AT_RENAME", what) {}
 };
