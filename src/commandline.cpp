@@ -20,33 +20,20 @@ struct Parsed {
     bool version = false;
 };
 
-enum class Value {
-    None,     // --name
-    Optional, // --name or --name=VALUE
-    Required, // --name=VALUE or --name VALUE
-};
-
 struct Option {
     std::vector<std::string_view> names;
-    Value value;
     std::string_view shown; // the names as the help lists them
     std::string_view help;
-    // Takes the option and its value (empty when none); returns what is wrong
-    // with the value, or an empty string.
-    std::string (*take)(Parsed &parsed, const std::string &value);
+    bool Parsed::*set; // none of them takes a value
 };
 
-// The program's own options, one entry each; what an option sets lives in Parsed
-// (or in Start, when the program needs it after the command line).
+// The program's own options, one entry each.
 const std::vector<Option> &ownOptions()
 {
     static const std::vector<Option> options = {
-        {{"-h", "--help"}, Value::None, "-h, --help", "Displays help on commandline options.",
-         [](Parsed &p, const std::string &) { p.help = true; return std::string(); }},
-        {{"--help-all"}, Value::None, "--help-all", "Displays help including Qt specific options.",
-         [](Parsed &p, const std::string &) { p.helpAll = true; return std::string(); }},
-        {{"-v", "--version"}, Value::None, "-v, --version", "Displays version information.",
-         [](Parsed &p, const std::string &) { p.version = true; return std::string(); }},
+        {{"-h", "--help"}, "-h, --help", "Displays help on commandline options.", &Parsed::help},
+        {{"--help-all"}, "--help-all", "Displays help including Qt specific options.", &Parsed::helpAll},
+        {{"-v", "--version"}, "-v, --version", "Displays version information.", &Parsed::version},
     };
     return options;
 }
@@ -198,19 +185,9 @@ Start read(int argc, char *argv[])
         }
         if (const Option *o = ownOption(argument)) {
             const std::size_t equals = argument.find('=');
-            const std::string name = argument.substr(0, equals);
-            std::string value;
-            if (equals != std::string::npos) {
-                if (o->value == Value::None)
-                    wrong(program, "option '" + name + "' takes no value");
-                value = argument.substr(equals + 1);
-            } else if (o->value == Value::Required) {
-                if (i + 1 == argc)
-                    wrong(program, "option '" + name + "' needs a value");
-                value = argv[++i];
-            }
-            if (const std::string what = o->take(parsed, value); !what.empty())
-                wrong(program, what);
+            if (equals != std::string::npos)
+                wrong(program, "option '" + argument.substr(0, equals) + "' takes no value");
+            parsed.*(o->set) = true;
             continue;
         }
         bool valueAttached = false;
