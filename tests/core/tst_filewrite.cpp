@@ -599,6 +599,26 @@ private slots:
         QCOMPARE(entries(here.path()), exists ? before : QStringList());
     }
 
+    // A link put at a new file's name while the save runs (another user's, in
+    // a shared folder) is neither followed nor taken as the file: the save
+    // fails, the file it names keeps its bytes and mode, the link stays.
+    void linkPlantedWhileSaving()
+    {
+        if (!SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        QTemporaryDir here;
+        const QString path = here.filePath("cat.ldb"), aimed = here.filePath("aimed");
+        make(aimed, "aimed at\r\n", 04750);
+        {
+            const SaveFault::LinkPlanted fault(path, aimed);
+            QCOMPARE(replaceError(path, "new\r\n"), QString("Cannot create file %1").arg(path));
+        }
+        QCOMPARE(QFileInfo(path).symLinkTarget(), aimed);
+        QCOMPARE(Fixture::contents(aimed), "aimed at\r\n");
+        QCOMPARE(modeOf(aimed), mode_t(04750));
+        QCOMPARE(entries(here.path()), (QStringList{"aimed", "cat.ldb"}));
+    }
+
     // A disk that takes fewer bytes than written, both for the new file
     // beside the old one and for writing in place (a folder without write bits).
     void fullDisk_data()

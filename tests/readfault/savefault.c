@@ -8,12 +8,16 @@
  *                                  save cut off between naming its new file
  *                                  and putting it in place;
  *   VERSIDRA_AT_RENAME=exdev       rename() fail with EXDEV, as a name that
- *                                  cannot be renamed over.
+ *                                  cannot be renamed over;
+ *   VERSIDRA_PLANT_LINK=PATH=TO    opendir() first make PATH a symbolic link
+ *                                  to TO, as another user who plants one
+ *                                  while a save runs (it reads its folder).
  * A test registers with versidra_save_fault(<ctest name>) in
  * tests/CMakeLists.txt and sets the variables through savefault.h.
  * Everything else behaves as usual.
  */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -123,4 +127,19 @@ int rename(const char *from, const char *to)
     if (!real)
         real = (int (*)(const char *, const char *))next("rename");
     return real(from, to);
+}
+
+DIR *opendir(const char *name)
+{
+    static DIR *(*real)(const char *);
+    const char *plant = getenv("VERSIDRA_PLANT_LINK");
+    const char *to = plant ? strchr(plant, '=') : NULL;
+    if (to) {
+        char path[PATH_MAX];
+        snprintf(path, sizeof path, "%.*s", (int)(to - plant), plant);
+        symlink(to + 1, path);
+    }
+    if (!real)
+        real = (DIR * (*)(const char *)) next("opendir");
+    return real(name);
 }
