@@ -85,7 +85,9 @@ void replace(const std::string &path, const std::string &bytes)
 
     Outcome outcome = Outcome::CannotCreate;
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
+    // Not following: a link here now was put there since the links were
+    // followed, and its file's mode and owner are none of this file's.
+    if (::lstat(target.c_str(), &st) != 0) {
         if (errno == ENOENT && folderTakesFiles)
             outcome = writeNewFile(folder, target, bytes, nullptr);
     } else if (S_ISREG(st.st_mode) && mayWrite(target, st)) {
@@ -95,7 +97,8 @@ void replace(const std::string &path, const std::string &bytes)
         if (outcome == Outcome::InPlace)
             outcome = writeInPlace(target, bytes);
     }
-    if (outcome == Outcome::CannotCreate)
+    // Still InPlace: a new file that could not be put in place, with no old one to write over.
+    if (outcome == Outcome::CannotCreate || outcome == Outcome::InPlace)
         throw cannotCreate;
     if (outcome == Outcome::WriteError)
         throw VersidraError("Stream write error");

@@ -3,14 +3,23 @@
 namespace LyricText {
 
 namespace {
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A UTF-8 text's byte-order mark, which is not shown; in a Windows-1252 text the
+// same bytes are three characters of it.
+bool startsWithMark(std::string_view bytes, Text::Encoding encoding)
+{
+    return encoding == Text::Encoding::Utf8 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
 }
+
+} // namespace
 
 Decoded decode(std::string_view bytes)
 {
     Decoded decoded;
     decoded.encoding = Text::encodingOf(bytes);
-    if (decoded.encoding == Text::Encoding::Utf8 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (startsWithMark(bytes, decoded.encoding)) {
         decoded.byteOrderMark = true;
         bytes.remove_prefix(kByteOrderMark.size());
     }
@@ -27,7 +36,7 @@ std::string encode(std::string_view utf8, Text::Encoding encoding, bool byteOrde
 
 int lineCount(std::string_view text)
 {
-    if (decode(text).byteOrderMark) // shown as nothing: a text of only the mark is empty
+    if (startsWithMark(text, Text::encodingOf(text))) // shown as nothing: a text of only the mark is empty
         text.remove_prefix(kByteOrderMark.size());
     if (text.empty())
         return 0;

@@ -566,6 +566,59 @@ private slots:
         QCOMPARE(entries(here.path()), (QStringList{"cat.ldb", "source.ldb"}));
     }
 
+    // A rename that cannot put the new file in place (EXDEV): an existing file
+    // is written in place; a new file has no old one to write over, so the
+    // save fails and leaves nothing.
+    void renameRefused_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("an existing file") << true << QString() << QByteArray("new\r\n");
+        QTest::newRow("a new file") << false << QString("Cannot create file %1") << QByteArray("<missing>");
+    }
+    void renameRefused()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, contents);
+        if (!SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        QTemporaryDir here;
+        const QString path = here.filePath("cat.ldb");
+        if (exists)
+            make(path, "old bytes\r\n", 0640);
+        const QStringList before = entries(here.path());
+        {
+            // Named from the start, so that the new file is put in place by a rename too.
+            const SaveFault::NoUnnamedFiles unnamedRefused;
+            const SaveFault::AtRename fault("exdev");
+            QCOMPARE(replaceError(path, "new\r\n"), named(message, path));
+        }
+        QCOMPARE(Fixture::contents(path), contents);
+        QCOMPARE(entries(here.path()), exists ? before : QStringList());
+    }
+
+    // A link put at a new file's name while the save runs (another user's, in
+    // a shared folder) is neither followed nor taken as the file: the save
+    // fails, the file it names keeps its bytes and mode, the link stays.
+    void linkPlantedWhileSaving()
+    {
+        if (!SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        QTemporaryDir here;
+        const QString path = here.filePath("cat.ldb"), aimed = here.filePath("aimed");
+        make(aimed, "aimed at\r\n", 04750);
+        {
+            const SaveFault::LinkPlanted fault(path, aimed);
+            QCOMPARE(replaceError(path, "new\r\n"), QString("Cannot create file %1").arg(path));
+        }
+        QCOMPARE(QFileInfo(path).symLinkTarget(), aimed);
+        QCOMPARE(Fixture::contents(aimed), "aimed at\r\n");
+        QCOMPARE(modeOf(aimed), mode_t(04750));
+        QCOMPARE(entries(here.path()), (QStringList{"aimed", "cat.ldb"}));
+    }
+
     // A disk that takes fewer bytes than written, both for the new file
     // beside the old one and for writing in place (a folder without write bits).
     void fullDisk_data()

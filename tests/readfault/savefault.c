@@ -6,12 +6,18 @@
  *                                  EIO, as a disk that cannot write it back;
  *   VERSIDRA_AT_RENAME=kill|stop   rename() kill or stop its process first, a
  *                                  save cut off between naming its new file
- *                                  and putting it in place.
+ *                                  and putting it in place;
+ *   VERSIDRA_AT_RENAME=exdev       rename() fail with EXDEV, as a name that
+ *                                  cannot be renamed over;
+ *   VERSIDRA_PLANT_LINK=PATH=TO    opendir() first make PATH a symbolic link
+ *                                  to TO, as another user who plants one
+ *                                  while a save runs (it reads its folder).
  * A test registers with versidra_save_fault(<ctest name>) in
  * tests/CMakeLists.txt and sets the variables through savefault.h.
  * Everything else behaves as usual.
  */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -114,7 +120,26 @@ int rename(const char *from, const char *to)
         raise(SIGKILL);
     if (at && strcmp(at, "stop") == 0)
         raise(SIGSTOP);
+    if (at && strcmp(at, "exdev") == 0) {
+        errno = EXDEV;
+        return -1;
+    }
     if (!real)
         real = (int (*)(const char *, const char *))next("rename");
     return real(from, to);
+}
+
+DIR *opendir(const char *name)
+{
+    static DIR *(*real)(const char *);
+    const char *plant = getenv("VERSIDRA_PLANT_LINK");
+    const char *to = plant ? strchr(plant, '=') : NULL;
+    if (to) {
+        char path[PATH_MAX];
+        snprintf(path, sizeof path, "%.*s", (int)(to - plant), plant);
+        symlink(to + 1, path);
+    }
+    if (!real)
+        real = (DIR * (*)(const char *)) next("opendir");
+    return real(name);
 }

@@ -2,6 +2,7 @@
 // The test's side of savefault.c: each fault lasts while its object lives, in
 // the test process and in the processes it starts meanwhile.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -34,9 +35,18 @@ struct SyncFails : Variable {
     explicit SyncFails(const QString &folder) : Variable("VERSIDRA_SYNC_FAULT_FOLDER", folder.toLocal8Bit()) {}
 };
 
-// A save is killed ("kill") or stopped ("stop") right before its rename.
+// A save is killed ("kill") or stopped ("stop") right before its rename, or
+// its rename fails with EXDEV ("exdev").
 struct AtRename : Variable {
     explicit AtRename(const char *what) : Variable("VERSIDRA_AT_RENAME", what) {}
+};
+
+// A symbolic link at path to `to` appears while a save runs (when it reads the folder).
+struct LinkPlanted : Variable {
+    LinkPlanted(const QString &path, const QString &to)
+        : Variable("VERSIDRA_PLANT_LINK", QFile::encodeName(path) + "=" + QFile::encodeName(to))
+    {
+    }
 };
 
 } // namespace SaveFault
