@@ -13,15 +13,21 @@ trap xs_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Starts Xvfb with one screen of $1 (1024x768 unless given) and a window manager on it.
 xs_start() {
     local fd_file
     fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fd_file" 2>/dev/null &
     XS_PIDS+=($!)
     for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
     [ -s "$fd_file" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
+    xs_window_manager
+}
+
+# openbox on $DISPLAY, waited for until it manages the screen.
+xs_window_manager() {
     openbox --sm-disable >/dev/null 2>&1 &
     XS_PIDS+=($!)
     for _ in $(seq 100); do
