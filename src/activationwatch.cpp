@@ -1,6 +1,7 @@
 #include "activationwatch.h"
 
 #include "helpviewer.h"
+#include "stage/stagewindow.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -47,8 +48,9 @@ private:
     void focusWindowChanged(QWindow *w)
     {
         // Null means another program took the focus; popups are menus and lists.
-        if (!w || (w->flags() & Qt::Popup) == Qt::Popup || HelpViewer::isHelpWindow(w))
-            return;
+        if (!w || (w->flags() & Qt::Popup) == Qt::Popup || HelpViewer::isHelpWindow(w)
+            || StageWindow::isStage(w))
+            return; // the stage, like the help window, stands for another program
         if (m_hold && w != m_hold) {
             m_hold->requestActivate();
             m_hold = nullptr; // overruled once

@@ -5,6 +5,7 @@
 #include "lyric2.h"
 #include "lyricpad.h"
 #include "minimisetogether.h"
+#include "stage/stagestart.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -51,6 +52,7 @@ void createWindows()
     LSheet = new TLSheet;
     RegSheet = new TRegSheet;
     new MinimiseTogether(LSheet, RegSheet);
+    Stage::installKey(LSheet, RegSheet);
 }
 
 TAboutBox *aboutBox()
@@ -71,8 +73,10 @@ int run(const QString &catalogue)
 {
     QGuiApplication::setDesktopFileName("io.github.versidra.Versidra");
     initialise();
+    Stage::checkStartRequest();
     startUp();
     LSheet->show();
+    Stage::openAtStart(LSheet);
     // Once the loop runs, so that a box it shows opens over the shown window.
     if (!catalogue.isEmpty())
         QMetaObject::invokeMethod(

@@ -1,6 +1,7 @@
 #include "keyrouting.h"
 
 #include "helpviewer.h"
+#include "stage/stagewindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -32,8 +33,8 @@ bool KeyRouting::eventFilter(QObject *watched, QEvent *event)
         const QKeySequence key(QKeyCombination(ke->modifiers() & ~Qt::KeypadModifier, Qt::Key(ke->key())));
         if (!m_menuKeys.contains(key))
             break;
-        if (HelpViewer::isHelpWindow(qobject_cast<QWidget *>(watched))) {
-            ke->accept(); // the help window keeps its own keys, as a separate program would
+        if (HelpViewer::isHelpWindow(qobject_cast<QWidget *>(watched)) || StageWindow::isStage(qobject_cast<QWidget *>(watched))) {
+            ke->accept(); // the help window keeps its own keys, as a separate program would; the stage has none of them
             return true;
         }
         if (!QApplication::activeModalWidget()) {

@@ -17,6 +17,7 @@ class HelpViewer;
 class LyricPadEdit;
 class ScrollBox;
 class SpeedSpinBox;
+class StageWindow;
 
 class TLSheet : public QMainWindow {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     static constexpr int OuterHeight = 330;
 
     TLSheet();
+    ~TLSheet() override;
 
     QLabel *Label1, *Label2;
     QComboBox *Judul;
@@ -71,6 +73,10 @@ public:
     // The current catalogue file: the name last loaded.
     QString catalogueFile() const { return m_openFileName; }
 
+    // The stage, made on the first call; F11 opens it and closes it again.
+    StageWindow *stage();
+    void toggleStage();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -90,4 +96,5 @@ private:
     QString m_openFileName; // the open dialog's file name, also set by a load at start
     QString m_saveFileName; // the save dialog's, shared with the lyric pad's save
     bool m_exiting = false; // Exit has asked its question and closes the window
+    StageWindow *m_stage = nullptr;
 };

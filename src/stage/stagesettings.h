@@ -1,0 +1,27 @@
+#pragma once
+// What the stage keeps between runs: its screen (by name), mirror, type size
+// and pace. Whatever is missing or makes no sense reads as the default.
+#include <QString>
+
+namespace Stage {
+
+enum class Mirror { None, Horizontal, Vertical, Both };
+
+// "none", "horizontal", "vertical", "both"; the word's mirror, or false for any other word.
+QString mirrorName(Mirror mirror);
+bool mirrorFromName(const QString &name, Mirror *mirror);
+Mirror nextMirror(Mirror mirror);
+
+struct Settings {
+    static constexpr int MinLines = 4, MaxLines = 30, DefaultLines = 9;
+
+    QString screen;     // empty: none kept
+    Mirror mirror = Mirror::None;
+    int lines = DefaultLines; // the type size: lines on the stage's height
+    int pace = 20;      // lines per minute
+
+    static Settings load();
+    void save() const;
+};
+
+} // namespace Stage

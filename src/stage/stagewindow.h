@@ -1,0 +1,111 @@
+#pragma once
+// The stage: the lyric pad's text full screen for the performer, white on
+// black, large, mirrored if need be, following the pad's view or rolling it
+// at a singer's pace. Closing it only hides it.
+#include "stage/stageroll.h"
+#include "stage/stagesettings.h"
+#include "stage/stagetext.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QScreen;
+class QScrollBar;
+class QTextDocument;
+class QWindow;
+class TLSheet;
+
+class StageWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Follows sheet's lyric pad; settings as kept, or as the command line gave them.
+    StageWindow(TLSheet *sheet, const Stage::Settings &settings);
+
+    // Full screen on the screen asked for (a number or a name; empty: the kept one, else
+    // one the main window is not on), taking the keyboard focus.
+    void open(const QString &screen = QString());
+
+    static bool isStage(const QWindow *window);
+    static bool isStage(const QWidget *widget);
+
+    // What the stage stands at: the 1-based file line at the reading line.
+    int readingLine() const { return m_readingLine; }
+    int lineCount() const { return m_text.lineCount(); }
+    // Where the reading line is on the (unmirrored) picture.
+    int readingY() const { return height() / 3; }
+    const Stage::Settings &settings() const { return m_settings; }
+    bool rolling() const;
+    // The stage's place: pixels from the top of its text to the reading line.
+    int offset() const { return m_offset; }
+
+signals:
+    // The picture moved by pixels this frame.
+    void moved(int pixels);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    double now() const { return m_clock.nsecsElapsed() / 1e9; }
+    QScrollBar *padPosition() const;
+    void placeOn(QScreen *screen);
+    void screenRemoved(QScreen *screen);
+
+    // The text and the layout.
+    void textChanged(int position, int removed, int added);
+    void relayout();
+    void applyGeometry();
+    void placeChanged();
+
+    // Who moves: the pad (by hand, Show, its roll) or the stage's own roll and keys.
+    void padMoved();
+    void padTicked();
+    void padRollStarted();
+    void stageMoved();
+    double padShownAt(double t) const;
+    double yOfPad(double padPosition) const;
+    void moveThePad(double y);
+
+    // Frames: only while something moves.
+    void wake();
+    void frame();
+    void scrollTo(int offset);
+
+    void toggleRoll();
+    void setPace(int pace);
+    void setLines(int lines);
+    void stepMirror();
+    void tell(const QString &value);
+    void describe();
+    QTransform mirrorTransform() const;
+    QRect onScreen(const QRect &picture) const;
+    QRect valueRect() const;
+
+    TLSheet *m_sheet;
+    QTextDocument *m_document;
+    Stage::Settings m_settings;
+    StageText m_text;
+    StageRoll m_roll; // the stage's place, whoever leads
+    QPointer<QScreen> m_screen;
+    bool m_stale = true; // the text changed while hidden
+
+    QElapsedTimer m_clock;
+    QTimer m_frames;
+    int m_offset = 0;
+    int m_readingLine = 1;
+    bool m_wasRolling = false;
+    bool m_stageLeads = false; // the stage's roll or keys moved last: the pad follows the stage
+    // The pad's roll, drawn smoothly: from where the picture was at the last tick to the pad's place then.
+    double m_tickTime = -1, m_tickFrom = 0, m_tickTo = 0;
+    double m_shownPad = 0;    // the pad's position the picture shows
+    bool m_padJumped = false; // moved by hand, Show or an edit: the stage goes there at the next frame
+    bool m_movingPad = false; // the stage is moving the pad: not a move from elsewhere
+    QString m_value;          // the value line's text, while it shows
+    QTimer m_valueTimer;
+};

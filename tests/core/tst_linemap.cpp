@@ -1,0 +1,137 @@
+#include <QtTest>
+
+#include "stage/linemap.h"
+
+using Place = LineMap::Place;
+Q_DECLARE_METATYPE(Place)
+
+namespace {
+// Lines of 1, 3 (a long line wrapped), 1 (empty) and 1 rows, rows of 100 pixels.
+const std::vector<int> kWrapped = {1, 3, 1, 1};
+} // namespace
+
+class TestLineMap : public QObject {
+    Q_OBJECT
+private slots:
+    // A place in the pad (line and fraction) sits at the same fraction of the line's wrapped height.
+    void bothWays_data()
+    {
+        QTest::addColumn<std::vector<int>>("rows");
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<double>("y");
+        QTest::newRow("top") << kWrapped << Place{0, 0} << 0.0;
+        QTest::newRow("half of a one-row line") << kWrapped << Place{0, 0.5} << 50.0;
+        QTest::newRow("start of the wrapped line") << kWrapped << Place{1, 0} << 100.0;
+        QTest::newRow("half of the wrapped line") << kWrapped << Place{1, 0.5} << 250.0;
+        QTest::newRow("a quarter into the wrapped line") << kWrapped << Place{1, 0.25} << 175.0;
+        QTest::newRow("the empty line after it") << kWrapped << Place{2, 0} << 400.0;
+        QTest::newRow("the last line: the end") << kWrapped << Place{3, 0} << 500.0;
+        QTest::newRow("a line that takes no row takes one") << std::vector<int>{1, 0, 1} << Place{2, 0} << 200.0;
+        QTest::newRow("shorter than the stage") << std::vector<int>{1, 1} << Place{1, 0} << 100.0;
+    }
+    void bothWays()
+    {
+        QFETCH(std::vector<int>, rows);
+        QFETCH(Place, place);
+        QFETCH(double, y);
+        const LineMap map(rows, 100);
+        QCOMPARE(map.yOf(place), y);
+        const Place back = map.placeAt(y);
+        QCOMPARE(back.line, place.line);
+        QCOMPARE(back.fraction, place.fraction);
+    }
+
+    // Places beyond the text stop at its end: the last row at the reading line.
+    void clampedToTheText_data()
+    {
+        QTest::addColumn<double>("y");
+        QTest::addColumn<Place>("place");
+        QTest::newRow("above the top") << -40.0 << Place{0, 0};
+        QTest::newRow("past the end") << 5000.0 << Place{3, 0};
+        QTest::newRow("the last pixel of the wrapped line") << 399.0 << Place{1, 299.0 / 300};
+    }
+    void clampedToTheText()
+    {
+        QFETCH(double, y);
+        QFETCH(Place, place);
+        const LineMap map(kWrapped, 100);
+        const Place p = map.placeAt(y);
+        QCOMPARE(p.line, place.line);
+        QCOMPARE(p.fraction, place.fraction);
+    }
+
+    void end_data()
+    {
+        QTest::addColumn<std::vector<int>>("rows");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<double>("pastTheLastLine"); // yOf a line after the last
+        QTest::newRow("wrapped") << kWrapped << 500.0 << 500.0;
+        QTest::newRow("last line wrapped: its last row") << std::vector<int>{1, 3} << 300.0 << 300.0;
+        QTest::newRow("one line") << std::vector<int>{1} << 0.0 << 0.0;
+        QTest::newRow("no lines: one empty line") << std::vector<int>{} << 0.0 << 0.0;
+    }
+    void end()
+    {
+        QFETCH(std::vector<int>, rows);
+        QFETCH(double, end);
+        QFETCH(double, pastTheLastLine);
+        const LineMap map(rows, 100);
+        QCOMPARE(map.end(), end);
+        QCOMPARE(map.yOf({99, 0}), pastTheLastLine);
+        QCOMPARE(map.yOf({map.lineCount() - 1, 0.9}), end); // within the last line, past the end
+    }
+
+    // The pad's position in 16-pixel lines.
+    void pad_data()
+    {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<Place>("place");
+        QTest::newRow("top") << 0.0 << Place{0, 0};
+        QTest::newRow("half a line") << 8.0 << Place{0, 0.5};
+        QTest::newRow("line 2 and a half") << 40.0 << Place{2, 0.5};
+        QTest::newRow("a whole number of lines") << 48.0 << Place{3, 0};
+    }
+    void pad()
+    {
+        QFETCH(double, position);
+        QFETCH(Place, place);
+        const Place p = LineMap::placeOfPad(position, 16);
+        QCOMPARE(p.line, place.line);
+        QCOMPARE(p.fraction, place.fraction);
+        QCOMPARE(LineMap::padOf(place, 16), position);
+    }
+
+    // An edit lays out again only the lines it touched.
+    void replace_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<std::vector<int>>("rows");
+        QTest::addColumn<std::vector<double>>("tops"); // of each line, then the height
+        QTest::newRow("one line now wraps") << 1 << 1 << std::vector<int>{2}
+                                            << std::vector<double>{0, 100, 300, 400, 500};
+        QTest::newRow("two lines joined") << 1 << 2 << std::vector<int>{1} << std::vector<double>{0, 100, 200, 300};
+        QTest::newRow("a line added at the end") << 4 << 0 << std::vector<int>{1}
+                                                 << std::vector<double>{0, 100, 200, 300, 400, 500};
+        QTest::newRow("everything replaced") << 0 << 4 << std::vector<int>{2, 1} << std::vector<double>{0, 200, 300};
+        QTest::newRow("everything removed: one empty line") << 0 << 4 << std::vector<int>{}
+                                                            << std::vector<double>{0, 100};
+    }
+    void replace()
+    {
+        QFETCH(int, first);
+        QFETCH(int, removed);
+        QFETCH(std::vector<int>, rows);
+        QFETCH(std::vector<double>, tops);
+        LineMap map({1, 1, 1, 1}, 100);
+        map.replace(std::size_t(first), std::size_t(removed), rows);
+        std::vector<double> got;
+        for (std::size_t i = 0; i < map.lineCount(); ++i)
+            got.push_back(map.top(i));
+        got.push_back(map.height());
+        QCOMPARE(got, tops);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLineMap)
+#include "tst_linemap.moc"
