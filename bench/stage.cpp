@@ -72,8 +72,8 @@ private:
 };
 
 struct Row {
-    const char *name;
-    double cpuShare;
+    const char *name = nullptr;
+    double cpuShare = 0;
     int moves = 0;
     Spread interval{0, 0};
     int largestMove = 0;
@@ -96,7 +96,9 @@ Row measure(const char *name, StageWindow *stage, int seconds, const std::functi
             largest = std::max(largest, std::abs(pixels));
         });
     PaintedPixels painted(stage);
-    Row row{name, cpuShareOver(seconds * 1000)};
+    Row row;
+    row.name = name;
+    row.cpuShare = cpuShareOver(seconds * 1000);
     QObject::disconnect(connection);
     row.moves = int(at.size());
     if (at.size() > 2) {

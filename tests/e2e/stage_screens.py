@@ -113,11 +113,13 @@ try:
     for name, back in [("F11 in the stage", back_by_f11), ("a click into the main window", back_by_click)]:
         def pick_kept():
             activate(main)
+            if x("search", "--onlyvisible", "--name", "^Stage$"):
+                keys("F11")
+                x_gone("Stage")
             click(title)
             keys("Escape", "Home")
             wait_for("the pick", lambda: title.name == "Song" and label.name == "File: " + lyric, timeout=3)
-            if not x("search", "--onlyvisible", "--name", "^Stage$"):
-                keys("F11")
+            keys("F11")
             focused(on_screen(SECOND))
             back()
             focused(main)
