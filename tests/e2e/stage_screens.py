@@ -112,7 +112,8 @@ try:
 
     for name, back in [("F11 in the stage", back_by_f11), ("a click into the main window", back_by_click)]:
         def pick_kept():
-            activate(main)
+            click_at(main, *MAIN_EMPTY)  # and the pointer off the title box: click()'s --sync waits for a move
+            focused(main)
             if x("search", "--onlyvisible", "--name", "^Stage$"):
                 keys("F11")
                 x_gone("Stage")
