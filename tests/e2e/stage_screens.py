@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 import pyatspi
 from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, keys, value,
@@ -62,6 +63,16 @@ def on_screen(screen):
         found = x("search", "--onlyvisible", "--name", "^Stage$")
         raise Failure(f"the stage is at {geometry(found[0]) if found else 'no window'}, "
                       f"full screen: {bool(found) and full_screen(found[0])}, not full screen at {screen}")
+
+
+def holds(what, probe, expected, seconds=1.5):
+    """What the program shows once it has answered a change has to last: it may still be at work."""
+    end = time.time() + seconds
+    while time.time() < end:
+        found = probe()
+        if found != expected:
+            raise Failure(f"{what}: {found}, not {expected}")
+        time.sleep(0.1)
 
 
 def focused(wid):
@@ -124,9 +135,8 @@ try:
             focused(on_screen(SECOND))
             back()
             focused(main)
-            # Whatever runs on coming back runs before the window manager gives the focus.
-            if (title.name, label.name) != ("Song", "File: " + lyric):
-                raise Failure(f"the title box shows {title.name!r} and the label {label.name!r}")
+            wait_for("the main window active in the program", lambda: shell.getState().contains(pyatspi.STATE_ACTIVE))
+            holds("the title box's pick and the label", lambda: (title.name, label.name), ("Song", "File: " + lyric))
         case(f"back from the stage by {name}, the title box keeps its pick", pick_kept)
 
     activate(main)
@@ -163,12 +173,13 @@ try:
 
     def unplugged():
         activate(stage)
-        before = (int(value(stage_node)), int(value(bar)), geometry(main), title.name, label.name)
+        state = lambda: (int(value(stage_node)), int(value(bar)), geometry(main), title.name, label.name)
+        before = state()
         subprocess.run(["xrandr", "--output", "DUMMY1", "--off"], check=True)
         focused(on_screen(FIRST))
-        after = (int(value(stage_node)), int(value(bar)), geometry(main), title.name, label.name)
-        if after != before:
-            raise Failure(f"(line, bar, main window, title, label) went from {before} to {after}")
+        holds("(line, bar, main window, title, label, stage, full screen, focused)",
+              lambda: state() + (geometry(stage), full_screen(stage), active_window() == stage),
+              before + (FIRST, True, True))
     case("the second screen unplugged: the stage moves to the first, at the same line", unplugged)
 finally:
     proc.kill()
