@@ -5,7 +5,8 @@
 // while the pad rolls at speed 2 with the stage following; beside it, the
 // pad's roll with no stage, measured in the same run. The intervals between
 // the stage's moves and their sizes (its moved signal), and the time from F11
-// to the stage's first full paint. Run by bench/stage.sh, with the
+// to the stage's first full paint after a Show; with "open", only the first
+// opening of the run, which makes the stage. Run by bench/stage.sh, with the
 // accessibility bridge on.
 #include "application.h"
 #include "lyric2.h"
@@ -129,7 +130,9 @@ void print(const Row &r)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
+    // "open": only the first opening, which makes the stage, timed once a run.
+    const bool openOnly = argc > 1 && qstrcmp(argv[1], "open") == 0;
+    const int seconds = argc > 1 && !openOnly ? std::atoi(argv[1]) : 20;
     Application::initialise();
     Application::startUp();
     LSheet->show();
@@ -148,6 +151,13 @@ int main(int argc, char *argv[])
     LSheet->ShowClick();
     cpuShareOver(500);
 
+    FullPaint paint;
+    if (openOnly) {
+        std::printf("%.2f\n", paint.after([] { LSheet->toggleStage(); }));
+        Application::destroyWindows();
+        return 0;
+    }
+
     const auto padRoll = [](int speed) {
         return [speed] {
             LSheet->ShowClick(); // from the top
@@ -160,23 +170,18 @@ int main(int argc, char *argv[])
     LSheet->PauseButtonClick();
     rows.push_back(measure("the pad's roll alone, speed 2 (no stage made)", nullptr, seconds, padRoll(2)));
     LSheet->PauseButtonClick();
-    LSheet->ShowClick();
-    cpuShareOver(500);
 
-    // F11 to the first full paint: the first time, which makes the stage, then
-    // again with the stage made and closed.
-    double firstOpen = -1;
+    // F11 to the first full paint, the stage made and closed, each time just after a Show
+    // (what the stage shows is laid out again).
+    LSheet->toggleStage();
+    cpuShareOver(300);
     std::vector<double> opens;
-    {
-        FullPaint paint;
-        firstOpen = paint.after([] { LSheet->toggleStage(); });
-        cpuShareOver(500);
-        for (int i = 0; i < 11; ++i) {
-            LSheet->toggleStage();
-            cpuShareOver(300);
-            opens.push_back(paint.after([] { LSheet->toggleStage(); }));
-            cpuShareOver(300);
-        }
+    for (int i = 0; i < 11; ++i) {
+        LSheet->toggleStage();
+        LSheet->ShowClick();
+        cpuShareOver(300);
+        opens.push_back(paint.after([] { LSheet->toggleStage(); }));
+        cpuShareOver(300);
     }
     StageWindow *stage = LSheet->stage();
 
@@ -200,8 +205,7 @@ int main(int argc, char *argv[])
 
     std::printf("stage %dx%d, lyric %d bytes, %d s a row\n", stage->width(), stage->height(), int(text.size()),
                 seconds);
-    std::printf("open_first_ms=%.2f open_again_median_ms=%.2f (of %d)\n", firstOpen, spread(opens).median,
-                int(opens.size()));
+    std::printf("open_again_after_show_median_ms=%.2f (of %d)\n", spread(opens).median, int(opens.size()));
     std::printf("%-46s %8s %7s %9s %9s %8s %11s  %s\n", "", "CPU %", "moves", "median ms", "p99 ms", "max px",
                 "px painted", "the stage's own account");
     for (const Row &r : rows)
