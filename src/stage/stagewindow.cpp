@@ -136,12 +136,13 @@ void StageWindow::screenRemoved(QScreen *screen)
 
 void StageWindow::relayout()
 {
+    const LineMap::Place place = m_text.map().placeAt(m_roll.positionAt(now()));
     QStringList lines;
     for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next())
         lines << b.text();
     m_text.replace(0, m_text.lineCount(), lines);
     m_stale = false;
-    placeChanged();
+    placeChanged(place);
 }
 
 void StageWindow::textChanged(int position, int /*removed*/, int added)
@@ -170,14 +171,17 @@ void StageWindow::textChanged(int position, int /*removed*/, int added)
         m_stageLeads = false;
     }
     m_text.replace(first.blockNumber(), oldLines, lines);
-    m_roll.setEnd(now(), m_text.map().end());
-    m_roll.moveTo(now(), m_text.map().yOf(place));
-    placeChanged();
+    placeChanged(place);
 }
 
-void StageWindow::placeChanged()
+// Laid out again: the stage stays at the same place of the text, or goes to the pad's when it follows the pad.
+void StageWindow::placeChanged(LineMap::Place place)
 {
-    m_padJumped = !m_stageLeads; // following the pad: to its place in the new layout
+    const double t = now();
+    m_roll.setEnd(t, m_text.map().end());
+    m_roll.moveTo(t, m_text.map().yOf(place));
+    m_offset = int(std::lround(m_roll.positionAt(t)));
+    m_padJumped = !m_stageLeads;
     update();
     wake();
 }
@@ -189,10 +193,7 @@ void StageWindow::applyGeometry()
     const int rowHeight = std::max(1, height() / m_settings.lines);
     m_text.setGeometry(width(), rowHeight);
     m_roll.setRowHeight(t, rowHeight);
-    m_roll.setEnd(t, m_text.map().end());
-    m_roll.moveTo(t, m_text.map().yOf(place));
-    m_offset = int(std::lround(m_roll.positionAt(t)));
-    placeChanged();
+    placeChanged(place);
 }
 
 void StageWindow::resizeEvent(QResizeEvent *event)
@@ -439,7 +440,8 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
-        m_roll.page(t, event->key() == Qt::Key_PageDown ? 1 : -1, height() - m_text.rowHeight());
+        // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
+        m_roll.page(t, event->key() == Qt::Key_PageDown ? 1 : -1, (m_settings.lines - 1) * m_text.rowHeight());
         stageMoved();
         break;
     case Qt::Key_Home:
@@ -472,6 +474,7 @@ void StageWindow::stageMoved()
 {
     m_stageLeads = true;
     m_tickTime = -1;
+    m_padJumped = false; // what the pad did before is overtaken
     wake();
     frame();
 }

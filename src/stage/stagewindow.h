@@ -61,7 +61,7 @@ private:
     void textChanged(int position, int removed, int added);
     void relayout();
     void applyGeometry();
-    void placeChanged();
+    void placeChanged(LineMap::Place place);
 
     // Who moves: the pad (by hand, Show, its roll) or the stage's own roll and keys.
     void padMoved();

@@ -1,0 +1,468 @@
+// The stage: opening and closing, what it shows and where, its mirror, its
+// roll and the pad's, its keys and what it keeps between runs.
+#include "uitest.h"
+
+#include "fixtures.h"
+
+#include "lyric2.h"
+#include "lyricpad.h"
+#include "lyricpadedit.h"
+#include "scrollbox.h"
+#include "speedspinbox.h"
+#include "stage/stagesettings.h"
+#include "stage/stagestart.h"
+#include "stage/stagetext.h"
+#include "stage/stagewindow.h"
+
+#include "core/catalogue.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace {
+
+// Full blocks: a line of them is white across the middle of its row; an empty line is black there.
+const QString kBlocks(12, QChar(0x2588));
+
+} // namespace
+
+class TestStage : public QObject {
+    Q_OBJECT
+    QTemporaryDir config; // the settings' home for the whole run
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString settingsFile() const { return config.filePath("Versidra/Versidra.conf"); }
+    void keep(const QByteArray &contents)
+    {
+        QDir().mkpath(config.filePath("Versidra"));
+        QVERIFY(Fixture::write(settingsFile(), contents));
+    }
+
+    // A lyric of n lines: the odd ones full blocks, the even ones empty.
+    QString stripes(int n)
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= n; ++i)
+            bytes += (i % 2 ? kBlocks.toUtf8() : QByteArray()) + "\r\n";
+        const QString path = dir->filePath("stripes.txt");
+        Fixture::write(path, bytes);
+        return path;
+    }
+    static void show(const QString &path)
+    {
+        RegSheet->AppendRecord("Song", QFile::encodeName(path).toStdString());
+        LSheet->FormActivate();
+        LSheet->Judul->setCurrentIndex(0);
+        LSheet->JudulClick();
+        LSheet->ShowClick();
+    }
+    static QScrollBar *padPosition() { return LSheet->ScrollBox1->verticalScrollBar(); }
+    static StageWindow *openStage()
+    {
+        QTest::keyClick(LSheet, Qt::Key_F11);
+        StageWindow *stage = LSheet->stage();
+        if (!QTest::qWaitForWindowExposed(stage))
+            return nullptr;
+        return stage;
+    }
+    static int accessibleValue(StageWindow *stage)
+    {
+        return QAccessible::queryAccessibleInterface(stage)->valueInterface()->currentValue().toInt();
+    }
+    // Whether the row under the reading line is white across its middle: a line of blocks is there.
+    static bool blocksAtReadingLine(StageWindow *stage)
+    {
+        const QImage picture = stage->grab().toImage();
+        const int y = stage->readingY() + stage->height() / stage->settings().lines / 2;
+        int white = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            white += qGray(picture.pixel(x, y)) > 200;
+        return white > picture.width() / 5;
+    }
+    static QString padState()
+    {
+        return QString("roll %1, pause %2, save %3, timer %4, scrolling %5, saved %6, text %7")
+            .arg(LSheet->Gulung->isEnabled()).arg(LSheet->PauseButton->isEnabled()).arg(LSheet->SavePad->isEnabled())
+            .arg(LSheet->Timer1->isActive()).arg(LSheet->Scrolling).arg(Saved)
+            .arg(QString::fromLatin1(QByteArray::fromStdString(LSheet->LyricPad->bytes()).toHex()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Before the first QSettings, which reads it once.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        UiTest::initialiseOnce();
+    }
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QFile::remove(settingsFile());
+        QVERIFY(UiTest::startWithMainWindow());
+    }
+    void cleanup() { QVERIFY(UiTest::endCase().isEmpty()); }
+
+    void opensAndCloses_data()
+    {
+        QTest::addColumn<bool>("fromSheet");
+        QTest::addColumn<int>("closeKey");
+        QTest::newRow("F11 in the main window, F11 in the stage") << false << int(Qt::Key_F11);
+        QTest::newRow("F11 in the main window, Esc in the stage") << false << int(Qt::Key_Escape);
+        QTest::newRow("F11 in the sheet, F11 in the stage") << true << int(Qt::Key_F11);
+    }
+    void opensAndCloses()
+    {
+        QFETCH(bool, fromSheet);
+        QFETCH(int, closeKey);
+        QWidget *from = fromSheet ? static_cast<QWidget *>(RegSheet) : LSheet;
+        from->show();
+        from->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), from);
+        QTest::keyClick(from, Qt::Key_F11);
+        StageWindow *stage = LSheet->stage();
+        QTRY_VERIFY(stage->isVisible());
+        QVERIFY(stage->isFullScreen());
+        QCOMPARE(stage->geometry(), stage->screen()->geometry());
+        QTRY_COMPARE(QApplication::activeWindow(), stage);
+        QCOMPARE(QApplication::focusWidget(), stage);
+        QCOMPARE(stage->objectName(), "Stage");
+        QCOMPARE(stage->windowTitle(), "Stage");
+        QTest::keyClick(stage, Qt::Key(closeKey));
+        QTRY_VERIFY(!stage->isVisible());
+        QVERIFY(LSheet->isVisible()); // closing it only hides it; the program goes on
+        // Again: the same stage.
+        from->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), from);
+        QTest::keyClick(from, Qt::Key_F11);
+        QTRY_VERIFY(stage->isVisible());
+        QCOMPARE(LSheet->stage(), stage);
+    }
+
+    // Where the pad's view stands, the stage stands: after Show, an edit, a hand scroll and a roll.
+    void followsThePad()
+    {
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QCOMPARE(accessibleValue(stage), 1);
+        QVERIFY(blocksAtReadingLine(stage));
+
+        padPosition()->setValue(16 * 5 + 8); // half-way into line 6, an empty one
+        QTRY_COMPARE(accessibleValue(stage), 6);
+        QVERIFY(!blocksAtReadingLine(stage));
+        padPosition()->setValue(16 * 6); // line 7: blocks
+        QTRY_COMPARE(accessibleValue(stage), 7);
+        QVERIFY(blocksAtReadingLine(stage));
+
+        // An empty line typed at the top moves every line down one: an empty line is at the reading line now.
+        QTextCursor top(LSheet->LyricPad->document());
+        top.insertText("\n");
+        QTRY_VERIFY(!blocksAtReadingLine(stage));
+        QCOMPARE(accessibleValue(stage), 7);
+
+        // The pad's roll: the stage follows, line after line.
+        LSheet->Speed->setValue(9);
+        QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        QTRY_VERIFY(accessibleValue(stage) >= 4);
+        QVERIFY(LSheet->Timer1->isActive());
+    }
+
+    // Between the pad's ticks the stage glides: it moves at frames far more often than the pad's 20 ticks a second.
+    void glidesBetweenTheTicks()
+    {
+        show(stripes(200));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QSignalSpy moves(stage, &StageWindow::moved);
+        QSignalSpy ticks(LSheet->Timer1, &QTimer::timeout);
+        QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        QTRY_VERIFY(ticks.size() >= 20);
+        QVERIFY2(moves.size() >= 2 * ticks.size(), qPrintable(QString("%1 moves in %2 ticks").arg(moves.size()).arg(ticks.size())));
+        int largest = 0;
+        for (const QList<QVariant> &m : moves)
+            largest = qMax(largest, m[0].toInt());
+        // Speed 2 is 2 pad pixels a tick, an eighth of a line; a jump would be the whole eighth of a row at once.
+        QVERIFY2(largest < stage->height() / stage->settings().lines / 8, qPrintable(QString::number(largest)));
+    }
+
+    // The whole picture flipped: what the unmirrored stage shows, turned over.
+    void mirror_data()
+    {
+        QTest::addColumn<int>("mirror");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("horizontal") << int(Stage::Mirror::Horizontal) << true << false;
+        QTest::newRow("vertical") << int(Stage::Mirror::Vertical) << false << true;
+        QTest::newRow("both") << int(Stage::Mirror::Both) << true << true;
+    }
+    void mirror()
+    {
+        QFETCH(int, mirror);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        LSheet->LyricPad->setText("Amazing grace, how sweet the sound\nThat saved a wretch like me\n\nI once was lost");
+        Stage::Settings plain;
+        Stage::Settings flipped;
+        flipped.mirror = Stage::Mirror(mirror);
+        StageWindow unmirrored(LSheet, plain), mirrored(LSheet, flipped);
+        unmirrored.open();
+        mirrored.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&unmirrored) && QTest::qWaitForWindowExposed(&mirrored));
+        const QImage expected = unmirrored.grab().toImage().mirrored(horizontal, vertical);
+        QCOMPARE(mirrored.grab().toImage(), expected);
+        QVERIFY(expected != unmirrored.grab().toImage()); // the check can tell
+        // Moved by the roll and drawn strip by strip, the picture stays the flipped one.
+        padPosition()->setValue(0);
+        LSheet->LyricPad->resize(LSheet->LyricPad->width(), 400);
+        padPosition()->setValue(20);
+        QTRY_COMPARE(unmirrored.offset(), mirrored.offset());
+        QTRY_VERIFY(unmirrored.offset() > 0);
+        QCOMPARE(mirrored.grab().toImage(), unmirrored.grab().toImage().mirrored(horizontal, vertical));
+    }
+
+    // M steps through the four mirrors; the description says which.
+    void mirrorKey()
+    {
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QStringList seen;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(stage, Qt::Key_M);
+            seen << stage->accessibleDescription().section(", ", 2);
+        }
+        QCOMPARE(seen, QStringList({"mirror horizontal", "mirror vertical", "mirror both", "mirror none"}));
+    }
+
+    // Rows each line takes on the stage: wrapped, never cut; a stand-in stays in its line.
+    void layout_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short") << "Amazing grace" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("stand-ins") << QString::fromUtf8("a\u21B5b\u00B6c\uFFFD") << false;
+        QTest::newRow("words past the width") << QString("how sweet the sound ").repeated(12) << true;
+        QTest::newRow("one word past the width") << QString(300, 'w') << true;
+    }
+    void layout()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, wraps);
+        StageText text;
+        text.setGeometry(1000, 100);
+        text.replace(0, 0, {"before", line, "after"});
+        QCOMPARE(text.lineCount(), 3);
+        const int rows = int((text.map().top(2) - text.map().top(1)) / 100);
+        QFont font("Sans Serif");
+        font.setPixelSize(75);
+        const double width = QFontMetricsF(font).horizontalAdvance(line);
+        const int atLeast = qMax(1, int(std::ceil(width / (1000 - 2 * 50))));
+        QVERIFY2(rows >= atLeast, qPrintable(QString("%1 rows, at least %2").arg(rows).arg(atLeast)));
+        QCOMPARE(rows > 1, wraps);
+        QCOMPARE(text.map().top(1), 100.0); // "before" takes one row
+    }
+
+    // The stage's roll moves the pad's view, and nothing else of the pad.
+    void rollLeavesThePadsStateAlone()
+    {
+        keep("[stage]\npace=200\n");
+        show(stripes(40));
+        const QString before = padState();
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QVERIFY(stage->rolling());
+        QTRY_VERIFY(padPosition()->value() >= 16 * 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!stage->rolling(), 20000); // to the end
+        QCOMPARE(accessibleValue(stage), 41); // the last line: the empty one after the last line break
+        QCOMPARE(padPosition()->value(), padPosition()->maximum());
+        QCOMPARE(padState(), before);
+    }
+
+    // The last mover leads.
+    void padRollStopsTheStageRoll()
+    {
+        keep("[stage]\npace=200\n");
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTRY_VERIFY(accessibleValue(stage) >= 3);
+        QTest::keyClick(stage, Qt::Key_F5); // the pad's roll, from the stage
+        QVERIFY(LSheet->Timer1->isActive());
+        QVERIFY(!stage->rolling());
+        QTRY_VERIFY(padPosition()->value() >= 16 * 2);
+        QTRY_COMPARE(accessibleValue(stage), padPosition()->value() / 16 + 1);
+        QTest::keyClick(stage, Qt::Key_F6);
+        QVERIFY(!LSheet->Timer1->isActive());
+    }
+    void handScrollDuringTheStageRoll()
+    {
+        keep("[stage]\npace=200\n");
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTRY_VERIFY(padPosition()->value() > 0);
+        padPosition()->setValue(16 * 50);
+        QTRY_VERIFY(accessibleValue(stage) >= 51);
+        QVERIFY(stage->rolling()); // and its roll goes on from there
+        QTRY_VERIFY(accessibleValue(stage) >= 53);
+        QVERIFY(padPosition()->value() >= 16 * 52);
+    }
+
+    // Page keys move by the stage's height less one line, also while it rolls; Home to the top.
+    void pageKeys()
+    {
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const int lines = stage->settings().lines;
+        QTest::keyClick(stage, Qt::Key_PageDown);
+        QCOMPARE(accessibleValue(stage), lines); // 1 + (lines - 1): every stripe is one row
+        QTest::keyClick(stage, Qt::Key_PageDown);
+        QCOMPARE(accessibleValue(stage), 2 * lines - 1);
+        QCOMPARE(padPosition()->value(), 16 * (2 * lines - 2));
+        QTest::keyClick(stage, Qt::Key_PageUp);
+        QCOMPARE(accessibleValue(stage), lines);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTest::keyClick(stage, Qt::Key_Home);
+        QCOMPARE(accessibleValue(stage), 1);
+        QVERIFY(stage->rolling());
+    }
+
+    // The main menu's keys do not act in the stage; the roll's keys do.
+    void menuKeysDoNotAct_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << "Load1";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << "Save1";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "SaveAs1";
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << "Copy1";
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << "Cut1";
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "Paste1";
+    }
+    void menuKeysDoNotAct()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, action);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTRY_COMPARE(QApplication::activeWindow(), stage);
+        QSignalSpy triggered(LSheet->findChild<QAction *>(action), &QAction::triggered);
+        QTest::keyClick(stage, Qt::Key(key), Qt::ControlModifier);
+        QTest::qWait(50);
+        QCOMPARE(triggered.size(), 0);
+        QVERIFY(stage->isVisible());
+    }
+    void rollKeysAct()
+    {
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_F5);
+        QVERIFY(LSheet->Timer1->isActive());
+        QVERIFY(LSheet->Scrolling);
+        QTest::keyClick(stage, Qt::Key_F6);
+        QVERIFY(!LSheet->Timer1->isActive());
+        QVERIFY(!LSheet->Scrolling);
+    }
+
+    // Back from the stage, the main window runs no activation handler: the title box keeps its pick.
+    void titleKeepsItsPick()
+    {
+        RegSheet->AppendRecord("One", "/songs/one");
+        RegSheet->AppendRecord("Two", "/songs/two");
+        LSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+        LSheet->FormActivate();
+        LSheet->Judul->setCurrentIndex(1);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTRY_COMPARE(QApplication::activeWindow(), stage);
+        QTest::keyClick(stage, Qt::Key_F11);
+        LSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+        QCOMPARE(LSheet->Judul->currentIndex(), 1);
+    }
+
+    // Whatever the file holds, or if it cannot be read, the stage starts with the defaults.
+    void settingsDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // "<none>": no file; "<folder>": a folder in its place
+        QTest::newRow("missing") << QByteArray("<none>");
+        QTest::newRow("unreadable") << QByteArray("<folder>");
+        QTest::newRow("garbage") << QByteArray("\x00\xff[[[=\n\x01stage/pace", 16);
+        QTest::newRow("nonsense values")
+            << QByteArray("[stage]\nscreen=\nmirror=sideways\nlines=banana\npace=fast\n");
+        QTest::newRow("out of range") << QByteArray("[stage]\nlines=3\npace=201\n");
+        QTest::newRow("below range") << QByteArray("[stage]\nlines=31\npace=1\nmirror=\n");
+    }
+    void settingsDefaults()
+    {
+        QFETCH(QByteArray, file);
+        if (file == "<folder>")
+            QVERIFY(QDir().mkpath(settingsFile()));
+        else if (file != "<none>")
+            keep(file);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QCOMPARE(stage->settings().lines, 9);
+        QCOMPARE(stage->settings().pace, 20);
+        QCOMPARE(stage->settings().mirror, Stage::Mirror::None);
+        QCOMPARE(stage->accessibleDescription(), "20 lines per minute, paused, mirror none");
+        if (file == "<folder>")
+            QDir(settingsFile()).removeRecursively();
+    }
+
+    // What the keys change is kept for the next run.
+    void settingsKept()
+    {
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_Up);
+        QTest::keyClick(stage, Qt::Key_Up);
+        QTest::keyClick(stage, Qt::Key_M);
+        QTest::keyClick(stage, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(stage->accessibleDescription(), "24 lines per minute, paused, mirror horizontal");
+        QTest::keyClick(stage, Qt::Key_Escape);
+        const Stage::Settings kept = Stage::Settings::load();
+        QCOMPARE(kept.pace, 24);
+        QCOMPARE(kept.mirror, Stage::Mirror::Horizontal);
+        QCOMPARE(kept.lines, 8);
+        QCOMPARE(kept.screen, stage->screen()->name());
+        const QByteArray onDisk = Fixture::contents(settingsFile());
+        QVERIFY2(onDisk.contains("pace=24") && onDisk.contains("mirror=horizontal") && onDisk.contains("lines=8"), onDisk);
+    }
+
+    // The command line wins over what was kept, and is kept.
+    void commandLineWins()
+    {
+        keep("[stage]\nmirror=vertical\npace=30\n");
+        Stage::StartRequest request;
+        request.open = true;
+        request.screen = "1";
+        request.mirrorGiven = true;
+        request.mirror = Stage::Mirror::Both;
+        Stage::setStartRequest(request);
+        Stage::openAtStart(LSheet);
+        Stage::setStartRequest({});
+        StageWindow *stage = LSheet->stage();
+        QTRY_VERIFY(stage->isVisible());
+        QCOMPARE(stage->settings().mirror, Stage::Mirror::Both);
+        QCOMPARE(stage->settings().pace, 30);
+        QCOMPARE(Stage::Settings::load().mirror, Stage::Mirror::Both);
+        QCOMPARE(Stage::Settings::load().screen, QGuiApplication::screens().first()->name());
+    }
+};
+
+QTEST_MAIN(TestStage)
+#include "tst_stage.moc"
