@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 StageText::StageText() : m_map({}, 1)
 {
@@ -10,6 +11,11 @@ StageText::StageText() : m_map({}, 1)
     m_font.setStyleHint(QFont::SansSerif);
     m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // a long word wraps too: nothing is cut
 }
+
+namespace {
+// Lines whose pictures are kept: some screens' worth at the smallest type.
+constexpr std::size_t kLinesKept = 96;
+} // namespace
 
 void StageText::setGeometry(int width, int rowHeight)
 {
@@ -20,11 +26,12 @@ void StageText::setGeometry(int width, int rowHeight)
     m_margin = std::max(8, width / 20);
     // The type fills most of the row; what is left is the space between rows.
     m_font.setPixelSize(std::max(1, rowHeight * 3 / 4));
+    m_drawn.clear();
     std::vector<int> rows;
-    rows.reserve(m_layouts.size());
-    for (auto &layout : m_layouts) {
-        layout = layOut(layout->text());
-        rows.push_back(rowsOf(*layout));
+    rows.reserve(m_lines.size());
+    for (Line &line : m_lines) {
+        line = layOut(line.layout->text());
+        rows.push_back(rowsOf(*line.layout));
     }
     m_map = LineMap(std::move(rows), rowHeight);
 }
@@ -33,23 +40,31 @@ void StageText::replace(int first, int removed, const QStringList &lines)
 {
     first = std::clamp(first, 0, lineCount());
     removed = std::clamp(removed, 0, lineCount() - first);
-    std::vector<std::unique_ptr<QTextLayout>> made;
+    std::vector<Line> made;
     std::vector<int> rows;
-    for (const QString &line : lines) {
-        made.push_back(layOut(line));
-        rows.push_back(rowsOf(*made.back()));
+    for (const QString &text : lines) {
+        made.push_back(layOut(text));
+        rows.push_back(rowsOf(*made.back().layout));
     }
-    m_layouts.erase(m_layouts.begin() + first, m_layouts.begin() + first + removed);
-    m_layouts.insert(m_layouts.begin() + first, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    for (int i = first; i < first + removed; ++i)
+        forget(&m_lines[std::size_t(i)]);
+    // The lines after the change move in the vector, their pictures with them: the kept list follows them.
+    std::vector<std::ptrdiff_t> kept;
+    for (const Line *line : m_drawn)
+        kept.push_back(line - m_lines.data());
+    m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + removed);
+    m_lines.insert(m_lines.begin() + first, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    m_drawn.clear();
+    const std::ptrdiff_t shift = std::ptrdiff_t(lines.size()) - removed;
+    for (std::ptrdiff_t i : kept)
+        m_drawn.push_back(&m_lines[std::size_t(i < first ? i : i + shift)]);
     m_map.replace(std::size_t(first), std::size_t(removed), rows);
 }
 
-std::unique_ptr<QTextLayout> StageText::layOut(const QString &line) const
+StageText::Line StageText::layOut(const QString &text) const
 {
-    auto layout = std::make_unique<QTextLayout>(line, m_font);
+    auto layout = std::make_unique<QTextLayout>(text, m_font);
     layout->setTextOption(m_option);
-    layout->setCacheEnabled(true);
-    const int rowHeight = m_rowHeight;
     const double width = std::max(1, m_width - 2 * m_margin);
     layout->beginLayout();
     for (int row = 0;; ++row) {
@@ -57,11 +72,13 @@ std::unique_ptr<QTextLayout> StageText::layOut(const QString &line) const
         if (!textLine.isValid())
             break;
         textLine.setLineWidth(width);
-        // Each row exactly rowHeight apart, the type centred in it.
-        textLine.setPosition(QPointF(m_margin, row * rowHeight + (rowHeight - textLine.height()) / 2));
+        // Each row exactly rowHeight apart, the type centred in it on a whole pixel.
+        textLine.setPosition(QPointF(m_margin, row * m_rowHeight + std::floor((m_rowHeight - textLine.height()) / 2)));
     }
     layout->endLayout();
-    return layout;
+    Line line{std::move(layout), {}};
+    line.rows.resize(std::size_t(rowsOf(*line.layout)));
+    return line;
 }
 
 int StageText::rowsOf(const QTextLayout &layout)
@@ -69,18 +86,56 @@ int StageText::rowsOf(const QTextLayout &layout)
     return std::max(1, layout.lineCount());
 }
 
-void StageText::draw(QPainter &painter, double originY, double top, double bottom) const
+void StageText::forget(const Line *line) const
 {
-    if (m_layouts.empty() || bottom <= top)
+    m_drawn.remove(line);
+    for (QImage &picture : line->rows)
+        picture = QImage();
+}
+
+const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) const
+{
+    m_drawn.remove(&line);
+    m_drawn.push_front(&line);
+    while (m_drawn.size() > kLinesKept) {
+        const Line *oldest = m_drawn.back();
+        m_drawn.pop_back();
+        for (QImage &picture : oldest->rows)
+            picture = QImage();
+    }
+    QImage &picture = line.rows[std::size_t(row)];
+    if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio) {
+        picture = QImage(QSize(m_width, m_rowHeight) * devicePixelRatio, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(devicePixelRatio);
+        picture.fill(Qt::black);
+        QPainter p(&picture);
+        p.setPen(Qt::white);
+        p.setFont(m_font);
+        if (row < line.layout->lineCount())
+            line.layout->lineAt(row).draw(&p, QPointF(0, -row * m_rowHeight));
+        ++m_rowsDrawn;
+    }
+    return picture;
+}
+
+void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const
+{
+    if (m_lines.empty() || bottom <= top)
         return;
-    painter.setPen(Qt::white);
-    painter.setFont(m_font);
-    const LineMap::Place first = m_map.placeAt(top);
-    for (std::size_t line = first.line; line < m_layouts.size(); ++line) {
-        const double lineTop = m_map.top(line);
+    for (std::size_t i = m_map.placeAt(top).line; i < m_lines.size(); ++i) {
+        const int lineTop = int(m_map.top(i));
         if (lineTop >= bottom)
             break;
-        const QRectF clip(0, originY + top, m_width, bottom - top); // on the painter, as the position
-        m_layouts[line]->draw(&painter, QPointF(0, originY + lineTop), {}, clip);
+        const Line &line = m_lines[i];
+        for (int r = 0; r < int(line.rows.size()); ++r) {
+            const int rowTop = lineTop + r * m_rowHeight;
+            const int from = std::max(top, rowTop), to = std::min(bottom, rowTop + m_rowHeight);
+            if (from >= to)
+                continue;
+            const QImage &picture = row(line, r, devicePixelRatio);
+            const QRect part(0, int((from - rowTop) * devicePixelRatio), picture.width(),
+                             int((to - from) * devicePixelRatio));
+            painter.drawImage(QRectF(0, originY + from, m_width, to - from), picture, part);
+        }
     }
 }

@@ -2,13 +2,17 @@
 // The stage's picture of the pad's text: each file line laid out once, wrapped
 // at the stage's width less a margin, every row the same height; laid out
 // again only for a change of text, width or type size, and then only the
-// lines that changed.
+// lines that changed. Type this large is drawn as outlines, not from the
+// glyph cache, so each row is drawn once into a picture of its own, and the
+// pictures of the rows last drawn are kept.
 #include "stage/linemap.h"
 
 #include <QFont>
+#include <QImage>
 #include <QStringList>
 #include <QTextLayout>
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -25,22 +29,34 @@ public:
 
     const LineMap &map() const { return m_map; }
     int rowHeight() const { return m_map.rowHeight(); }
-    int lineCount() const { return int(m_layouts.size()); }
+    int lineCount() const { return int(m_lines.size()); }
 
-    // Draws, white on the black the caller has filled, the rows that meet the
-    // band [top, bottom) of the text (y from the text's top), with the text's
-    // top at originY on the painter.
-    void draw(QPainter &painter, double originY, double top, double bottom) const;
+    // Draws, white on black, the rows that meet the band [top, bottom) of the
+    // text (y from the text's top, whole pixels), with the text's top at
+    // originY on the painter, whose device has devicePixelRatio.
+    void draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const;
+
+    // How many rows were drawn into pictures: for the tests of the cache.
+    int rowsDrawn() const { return m_rowsDrawn; }
 
 private:
-    std::unique_ptr<QTextLayout> layOut(const QString &line) const;
+    struct Line {
+        std::unique_ptr<QTextLayout> layout;
+        mutable std::vector<QImage> rows; // drawn on first use; null until then
+    };
+    Line layOut(const QString &line) const;
     static int rowsOf(const QTextLayout &layout);
+    const QImage &row(const Line &line, int row, qreal devicePixelRatio) const;
+    void forget(const Line *line) const;
 
     QFont m_font;
     QTextOption m_option;
     int m_width = 0;
     int m_margin = 0;
     int m_rowHeight = 1;
-    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    std::vector<Line> m_lines;
     LineMap m_map;
+    // The lines whose rows are drawn, the last used first; a few screens' worth are kept.
+    mutable std::list<const Line *> m_drawn;
+    mutable int m_rowsDrawn = 0;
 };

@@ -96,6 +96,8 @@ void StageWindow::open(const QString &screen)
         m_settings.screen = s->name();
         m_settings.save();
     }
+    // Laid out once, at the screen's size.
+    applyGeometry(s->geometry().size());
     if (m_stale)
         relayout();
     // The pad's place at this moment.
@@ -181,17 +183,17 @@ void StageWindow::placeChanged(LineMap::Place place)
     m_roll.setEnd(t, m_text.map().end());
     m_roll.moveTo(t, m_text.map().yOf(place));
     m_offset = int(std::lround(m_roll.positionAt(t)));
-    m_padJumped = !m_stageLeads;
+    updateReadingLine();
     update();
     wake();
 }
 
-void StageWindow::applyGeometry()
+void StageWindow::applyGeometry(QSize size)
 {
     const double t = now();
     const LineMap::Place place = m_text.map().placeAt(m_roll.positionAt(t));
-    const int rowHeight = std::max(1, height() / m_settings.lines);
-    m_text.setGeometry(width(), rowHeight);
+    const int rowHeight = std::max(1, size.height() / m_settings.lines);
+    m_text.setGeometry(size.width(), rowHeight);
     m_roll.setRowHeight(t, rowHeight);
     placeChanged(place);
 }
@@ -199,7 +201,7 @@ void StageWindow::applyGeometry()
 void StageWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    applyGeometry();
+    applyGeometry(size());
 }
 
 void StageWindow::hideEvent(QHideEvent *event)
@@ -310,12 +312,7 @@ void StageWindow::scrollTo(int offset)
 {
     const int d = offset - m_offset;
     m_offset = offset;
-    const int line = int(m_text.map().placeAt(offset).line) + 1;
-    if (line != m_readingLine) {
-        m_readingLine = line;
-        QAccessibleValueChangeEvent event(this, line);
-        QAccessible::updateAccessibility(&event);
-    }
+    updateReadingLine();
     if (d == 0 || !isVisible())
         return;
     if (std::abs(d) >= height() / 2) {
@@ -330,6 +327,17 @@ void StageWindow::scrollTo(int offset)
             update(onScreen(valueRect().adjusted(0, -std::abs(d), 0, 0)));
     }
     emit moved(int(std::lround(std::abs(d) * devicePixelRatioF())));
+}
+
+// Told only when the line changes, not at every frame: each event costs the accessibility bridge a message.
+void StageWindow::updateReadingLine()
+{
+    const int line = int(m_text.map().placeAt(m_offset).line) + 1;
+    if (line == m_readingLine)
+        return;
+    m_readingLine = line;
+    QAccessibleValueChangeEvent event(this, line);
+    QAccessible::updateAccessibility(&event);
 }
 
 QTransform StageWindow::mirrorTransform() const
@@ -370,8 +378,8 @@ void StageWindow::paintEvent(QPaintEvent *event)
         const int y = readingY();
         if (strip.intersects(QRect(0, y - 1, width(), 2)))
             p.fillRect(QRect(0, y - 1, width(), 2), kReadingLine);
-        const double originY = y - m_offset;
-        m_text.draw(p, originY, strip.top() - originY, strip.bottom() + 1 - originY);
+        const int originY = y - m_offset;
+        m_text.draw(p, originY, strip.top() - originY, strip.bottom() + 1 - originY, dpr);
         if (!m_value.isEmpty() && strip.intersects(valueRect())) {
             const QRect r = valueRect();
             p.fillRect(r, Qt::black);
@@ -504,7 +512,7 @@ void StageWindow::setLines(int lines)
 {
     m_settings.lines = std::clamp(lines, Stage::Settings::MinLines, Stage::Settings::MaxLines);
     m_settings.save();
-    applyGeometry();
+    applyGeometry(size());
     update();
     tell(QString("%1 lines on the stage").arg(m_settings.lines));
 }

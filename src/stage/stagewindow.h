@@ -60,7 +60,7 @@ private:
     // The text and the layout.
     void textChanged(int position, int removed, int added);
     void relayout();
-    void applyGeometry();
+    void applyGeometry(QSize size);
     void placeChanged(LineMap::Place place);
 
     // Who moves: the pad (by hand, Show, its roll) or the stage's own roll and keys.
@@ -76,6 +76,7 @@ private:
     void wake();
     void frame();
     void scrollTo(int offset);
+    void updateReadingLine();
 
     void toggleRoll();
     void setPace(int pace);

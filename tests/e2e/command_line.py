@@ -2,6 +2,7 @@
 the exit status, what it prints, whether a window opens (seen by the X
 server itself), the titles listed once it runs and the error box it shows."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,20 +24,27 @@ for name, data in CATALOGUES.items():
     with open(os.path.join(work.encode(), name), "wb") as f:
         f.write(data)
 runtime = tempfile.mkdtemp(prefix="versidra-runtime-")  # Qt warns on stderr without one
-ENV = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
+config = tempfile.mkdtemp(prefix="versidra-config-")  # the stage's settings, forgotten before each row
+ENV = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8",
+           XDG_CONFIG_HOME=config)
 
 USAGE = f"Usage: {program} [options] [FILE]\n"
 HELP = f"""Usage: {program} [options] [FILE]
 Keep a catalogue of songs and roll their lyrics up the screen.
 
 Options:
-  -h, --help     Displays help on commandline options.
-  --help-all     Displays help including Qt specific options.
-  -v, --version  Displays version information.
+  -h, --help       Displays help on commandline options.
+  --help-all       Displays help including Qt specific options.
+  -v, --version    Displays version information.
+  --stage          Open the stage at start, full screen; --stage=SCREEN on that
+                   screen (a number from 1, or a name such as HDMI-1).
+  --mirror <MODE>  Mirror the stage for prompter glass: none, horizontal,
+                   vertical or both.
 
 Arguments:
-  FILE           A catalogue file (.ldb) to load at start.
+  FILE             A catalogue file (.ldb) to load at start.
 """
+BAD_MIRROR = "versidra: unknown mirror sideways; it is none, horizontal, vertical or both\n" + USAGE
 
 
 class MapWatch:
@@ -99,7 +107,25 @@ def titles(main):
     return [c.name for c in find(find(main, "combo box", "Title"), "list", visible=False)]
 
 
-def run_row(arguments, window, listed, box, status, stdout, stderr):
+def check_stage(versidra, mirror):
+    """The stage is open, full screen, mirrored as asked; Esc closes it."""
+    stage = wait_for("the stage", lambda: next(
+        w for w in showing_windows(versidra) if w.name == "Stage"))
+    if not stage.description.endswith(f"mirror {mirror}"):
+        raise Failure(f"the stage says {stage.description!r}, not mirror {mirror}")
+    wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Stage$"], capture_output=True,
+                         text=True).stdout.split()[0]
+    root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    size = lambda s: tuple(int(s.split(k)[1].split()[0]) for k in ("Width:", "Height:"))
+    if size(info) != size(root):
+        raise Failure(f"the stage is {size(info)}, the screen {size(root)}")
+    keys("Escape")
+    wait_for("the stage to close", lambda: all(w.name != "Stage" for w in showing_windows(versidra)))
+
+
+def run_row(arguments, window, listed, box, status, stdout, stderr, stage=None):
+    shutil.rmtree(os.path.join(config, "Versidra"), ignore_errors=True)
     watch = MapWatch()
     proc = subprocess.Popen([program, *arguments], cwd=work, env=ENV, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
@@ -108,6 +134,8 @@ def run_row(arguments, window, listed, box, status, stdout, stderr):
             versidra = application_of(proc.pid)
             main = wait_for("the main window", lambda: next(
                 w for w in showing_windows(versidra) if w.getRoleName() == "frame"))
+            if stage is not None:
+                check_stage(versidra, stage)
             if box is not None:
                 shown = box_text(versidra)
                 if shown != box:
@@ -140,6 +168,16 @@ def run_row(arguments, window, listed, box, status, stdout, stderr):
         raise Failure(f"standard error {err.decode()!r}, not {stderr!r}")
 
 
+def screen_name():
+    """The one screen's name as Qt gives it, from the listing an unknown screen prints."""
+    out = subprocess.run([program, "--stage=99"], env=ENV, capture_output=True, text=True)
+    listing = re.fullmatch(r"versidra: there is no screen 99; the screens are: 1 (\S+)\n", out.stderr)
+    if out.returncode != 2 or not listing:
+        raise Failure(f"--stage=99 ended with {out.returncode}, saying {out.stderr!r}")
+    return listing.group(1)
+
+
+SCREEN = screen_name()
 CASES = [
     # name, arguments, a window opens, the titles listed, the error box's text,
     # exit status, standard output, standard error
@@ -156,6 +194,24 @@ CASES = [
     ("--help", ["--help"], False, None, None, 0, HELP, ""),
     ("--version", ["--version"], False, None, None, 0, f"Versidra {version}\n", ""),
     ("an unknown option", ["--bogus", "songs.ldb"], False, None, None, 2, "", USAGE),
+    # the stage: and a last column, the mirror it shows
+    ("--stage", ["--stage"], True, [], None, 0, "", "", "none"),
+    ("--stage and a catalogue", ["--stage", "songs.ldb"], True, ["Amazing Grace", "Second"], None, 0, "", "",
+     "none"),
+    ("--stage=1", ["--stage=1"], True, [], None, 0, "", "", "none"),
+    ("--stage=NAME", [f"--stage={SCREEN}"], True, [], None, 0, "", "", "none"),
+    ("an unknown screen by number", ["--stage=2"], False, None, None, 2, "",
+     f"versidra: there is no screen 2; the screens are: 1 {SCREEN}\n"),
+    ("an unknown screen by name", ["--stage=HDMI-9", "songs.ldb"], False, None, None, 2, "",
+     f"versidra: there is no screen HDMI-9; the screens are: 1 {SCREEN}\n"),
+    ("--stage= names no screen", ["--stage="], False, None, None, 2, "", USAGE),
+    ("--mirror=none", ["--stage", "--mirror=none"], True, [], None, 0, "", "", "none"),
+    ("--mirror=horizontal", ["--stage", "--mirror=horizontal"], True, [], None, 0, "", "", "horizontal"),
+    ("--mirror vertical", ["--mirror", "vertical", "--stage"], True, [], None, 0, "", "", "vertical"),
+    ("--mirror=both", ["--mirror=both", "--stage"], True, [], None, 0, "", "", "both"),
+    ("--mirror alone: kept, no stage", ["--mirror=both"], True, [], None, 0, "", ""),
+    ("a wrong mirror", ["--stage", "--mirror=sideways"], False, None, None, 2, "", BAD_MIRROR),
+    ("--mirror with no mode", ["--mirror"], False, None, None, 2, "", USAGE),
 ]
 
 try:
@@ -164,4 +220,5 @@ try:
 finally:
     shutil.rmtree(work)
     shutil.rmtree(runtime)
+    shutil.rmtree(config)
 sys.exit(exit_code())

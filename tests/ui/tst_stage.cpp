@@ -86,6 +86,17 @@ class TestStage : public QObject {
             white += qGray(picture.pixel(x, y)) > 200;
         return white > picture.width() / 5;
     }
+    // The largest difference of grey between two pictures of one size, pixel by pixel.
+    static int largestDifference(const QImage &a, const QImage &b)
+    {
+        if (a.size() != b.size())
+            return 255;
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                largest = qMax(largest, qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+        return largest;
+    }
     static QString padState()
     {
         return QString("roll %1, pause %2, save %3, timer %4, scrolling %5, saved %6, text %7")
@@ -218,13 +229,19 @@ private slots:
         const QImage expected = unmirrored.grab().toImage().mirrored(horizontal, vertical);
         QCOMPARE(mirrored.grab().toImage(), expected);
         QVERIFY(expected != unmirrored.grab().toImage()); // the check can tell
-        // Moved by the roll and drawn strip by strip, the picture stays the flipped one.
-        padPosition()->setValue(0);
+        // Moved a few pixels at a time and drawn strip by strip, what is on the screen stays the flipped picture.
         LSheet->LyricPad->resize(LSheet->LyricPad->width(), 400);
-        padPosition()->setValue(20);
-        QTRY_COMPARE(unmirrored.offset(), mirrored.offset());
-        QTRY_VERIFY(unmirrored.offset() > 0);
-        QCOMPARE(mirrored.grab().toImage(), unmirrored.grab().toImage().mirrored(horizontal, vertical));
+        const auto onScreen = [](QWidget *w) { return w->screen()->grabWindow(w->winId()).toImage(); };
+        for (int position = 1, last = 0; position <= 12; ++position, last = unmirrored.offset()) {
+            padPosition()->setValue(position);
+            QTRY_VERIFY(unmirrored.offset() > last);
+            QTRY_COMPARE(mirrored.offset(), unmirrored.offset());
+        }
+        QCoreApplication::processEvents(); // the last strips painted
+        QCOMPARE(onScreen(&mirrored), onScreen(&unmirrored).mirrored(horizontal, vertical));
+        // And the strips make the whole picture, up to the type's smoothing, which differs by a shade
+        // between a glyph drawn at once and drawn in parts; a strip drawn at the wrong place is far off.
+        QVERIFY2(largestDifference(onScreen(&unmirrored), unmirrored.grab().toImage()) <= 8, "strips misplaced");
     }
 
     // M steps through the four mirrors; the description says which.
@@ -281,7 +298,7 @@ private slots:
         QVERIFY(stage->rolling());
         QTRY_VERIFY(padPosition()->value() >= 16 * 3);
         QTRY_VERIFY_WITH_TIMEOUT(!stage->rolling(), 20000); // to the end
-        QCOMPARE(accessibleValue(stage), 41); // the last line: the empty one after the last line break
+        QTRY_COMPARE(accessibleValue(stage), 41); // the last line: the empty one after the last line break
         QCOMPARE(padPosition()->value(), padPosition()->maximum());
         QCOMPARE(padState(), before);
     }
@@ -358,6 +375,7 @@ private slots:
         QVERIFY(stage);
         QTRY_COMPARE(QApplication::activeWindow(), stage);
         QSignalSpy triggered(LSheet->findChild<QAction *>(action), &QAction::triggered);
+        FileDialog::answerNext(QString()); // should Load or Save act after all: cancelled, not left open
         QTest::keyClick(stage, Qt::Key(key), Qt::ControlModifier);
         QTest::qWait(50);
         QCOMPARE(triggered.size(), 0);
@@ -423,24 +441,55 @@ private slots:
             QDir(settingsFile()).removeRecursively();
     }
 
-    // What the keys change is kept for the next run.
+    // What each key changes is kept for the next run, on the disk.
+    void settingsKept_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QByteArray>("line"); // in the file
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
+        QTest::newRow("+") << int(Qt::Key_Plus) << 0 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
+        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
+        QTest::newRow("M") << int(Qt::Key_M) << 0 << "pace 20, lines 9, mirror horizontal"
+                           << QByteArray("mirror=horizontal");
+        QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << int(Qt::ControlModifier) << "pace 20, lines 8, mirror none"
+                                   << QByteArray("lines=8");
+        QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << int(Qt::ControlModifier)
+                                    << "pace 20, lines 10, mirror none" << QByteArray("lines=10");
+    }
     void settingsKept()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, kept);
+        QFETCH(QByteArray, line);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(stage, Qt::Key_Escape);
+        const Stage::Settings s = Stage::Settings::load();
+        QCOMPARE(QString("pace %1, lines %2, mirror %3").arg(s.pace).arg(s.lines).arg(Stage::mirrorName(s.mirror)), kept);
+        QCOMPARE(s.screen, stage->screen()->name());
+        const QByteArray onDisk = Fixture::contents(settingsFile());
+        QVERIFY2(onDisk.contains(line), onDisk);
+    }
+
+    // Ctrl+wheel sizes the type as Ctrl+Plus and Ctrl+Minus do.
+    void wheelSizesTheType()
     {
         StageWindow *stage = openStage();
         QVERIFY(stage);
-        QTest::keyClick(stage, Qt::Key_Up);
-        QTest::keyClick(stage, Qt::Key_Up);
-        QTest::keyClick(stage, Qt::Key_M);
-        QTest::keyClick(stage, Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(stage->accessibleDescription(), "24 lines per minute, paused, mirror horizontal");
-        QTest::keyClick(stage, Qt::Key_Escape);
-        const Stage::Settings kept = Stage::Settings::load();
-        QCOMPARE(kept.pace, 24);
-        QCOMPARE(kept.mirror, Stage::Mirror::Horizontal);
-        QCOMPARE(kept.lines, 8);
-        QCOMPARE(kept.screen, stage->screen()->name());
-        const QByteArray onDisk = Fixture::contents(settingsFile());
-        QVERIFY2(onDisk.contains("pace=24") && onDisk.contains("mirror=horizontal") && onDisk.contains("lines=8"), onDisk);
+        const QPoint centre = stage->rect().center();
+        QWheelEvent up(centre, stage->mapToGlobal(centre), {}, {0, 240}, Qt::NoButton, Qt::ControlModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(stage, &up);
+        QCOMPARE(stage->settings().lines, 7);
+        QWheelEvent plain(centre, stage->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(stage, &plain);
+        QCOMPARE(stage->settings().lines, 7);
     }
 
     // The command line wins over what was kept, and is kept.
