@@ -5,8 +5,6 @@
 
 LineMap::LineMap(std::vector<int> rows, int rowHeight) : m_rows(std::move(rows)), m_rowHeight(std::max(1, rowHeight))
 {
-    if (m_rows.empty())
-        m_rows.push_back(1); // an empty text is one empty line, as the pad holds it
     sumTops(0);
 }
 
@@ -16,8 +14,6 @@ void LineMap::replace(std::size_t first, std::size_t removed, const std::vector<
     removed = std::min(removed, m_rows.size() - first);
     m_rows.erase(m_rows.begin() + std::ptrdiff_t(first), m_rows.begin() + std::ptrdiff_t(first + removed));
     m_rows.insert(m_rows.begin() + std::ptrdiff_t(first), rows.begin(), rows.end());
-    if (m_rows.empty())
-        m_rows.push_back(1);
     sumTops(first);
 }
 
@@ -44,7 +40,7 @@ double LineMap::height() const
 
 double LineMap::end() const
 {
-    return height() - m_rowHeight;
+    return std::max(0.0, height() - m_rowHeight);
 }
 
 double LineMap::yOf(Place place) const
@@ -57,6 +53,8 @@ double LineMap::yOf(Place place) const
 
 LineMap::Place LineMap::placeAt(double y) const
 {
+    if (m_rows.empty())
+        return {};
     y = std::clamp(y, 0.0, end());
     // The last line whose top is at or above y.
     const auto after = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);

@@ -14,7 +14,8 @@ public:
         bool operator==(const Place &o) const { return line == o.line && fraction == o.fraction; }
     };
 
-    // rows: how many wrapped rows each file line takes on the stage (an empty line takes one);
+    // rows: how many wrapped rows each file line takes on the stage (an empty line takes one;
+    // no lines at all, before there is a text, take none);
     // rowHeight: the height of a row in pixels.
     LineMap(std::vector<int> rows, int rowHeight);
 

@@ -364,23 +364,31 @@ QRect StageWindow::valueRect() const
 
 void StageWindow::paintEvent(QPaintEvent *event)
 {
-    // Each strip is drawn the right way round, then put on the screen through the mirror:
-    // a flipped copy of the same pixels, whatever the mirror.
-    const QRect target = event->rect();
-    const QRect strip = mirrorTransform().inverted().mapRect(target);
+    // Only the strips asked for, each on its own: after a scroll they are a few rows at the
+    // reading line and at an edge, far apart, and their bounding rectangle is most of the screen.
+    QPainter screen(this);
+    for (const QRect &target : event->region())
+        screen.drawImage(target.topLeft(), strip(target));
+}
+
+// A strip of the screen: drawn the right way round, then turned through the mirror,
+// a flipped copy of the same pixels whatever the mirror.
+QImage StageWindow::strip(const QRect &target) const
+{
+    const QRect area = mirrorTransform().inverted().mapRect(target);
     const qreal dpr = devicePixelRatioF();
-    QImage picture(strip.size() * dpr, QImage::Format_RGB32);
+    QImage picture(area.size() * dpr, QImage::Format_RGB32);
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::black);
     {
         QPainter p(&picture);
-        p.translate(-strip.topLeft());
+        p.translate(-area.topLeft());
         const int y = readingY();
-        if (strip.intersects(QRect(0, y - 1, width(), 2)))
+        if (area.intersects(QRect(0, y - 1, width(), 2)))
             p.fillRect(QRect(0, y - 1, width(), 2), kReadingLine);
         const int originY = y - m_offset;
-        m_text.draw(p, originY, strip.top() - originY, strip.bottom() + 1 - originY, dpr);
-        if (!m_value.isEmpty() && strip.intersects(valueRect())) {
+        m_text.draw(p, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
+        if (!m_value.isEmpty() && area.intersects(valueRect())) {
             const QRect r = valueRect();
             p.fillRect(r, Qt::black);
             QFont f = font();
@@ -392,8 +400,7 @@ void StageWindow::paintEvent(QPaintEvent *event)
     }
     const bool h = m_settings.mirror == Stage::Mirror::Horizontal || m_settings.mirror == Stage::Mirror::Both;
     const bool v = m_settings.mirror == Stage::Mirror::Vertical || m_settings.mirror == Stage::Mirror::Both;
-    QPainter screen(this);
-    screen.drawImage(target.topLeft(), h || v ? picture.mirrored(h, v) : picture);
+    return h || v ? picture.mirrored(h, v) : picture;
 }
 
 void StageWindow::keyPressEvent(QKeyEvent *event)

@@ -87,6 +87,7 @@ private:
     QTransform mirrorTransform() const;
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
+    QImage strip(const QRect &target) const;
 
     TLSheet *m_sheet;
     QTextDocument *m_document;

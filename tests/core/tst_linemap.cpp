@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("wrapped") << kWrapped << 500.0 << 500.0;
         QTest::newRow("last line wrapped: its last row") << std::vector<int>{1, 3} << 300.0 << 300.0;
         QTest::newRow("one line") << std::vector<int>{1} << 0.0 << 0.0;
-        QTest::newRow("no lines: one empty line") << std::vector<int>{} << 0.0 << 0.0;
+        QTest::newRow("no lines yet") << std::vector<int>{} << 0.0 << 0.0;
     }
     void end()
     {
@@ -78,7 +78,9 @@ private slots:
         const LineMap map(rows, 100);
         QCOMPARE(map.end(), end);
         QCOMPARE(map.yOf({99, 0}), pastTheLastLine);
-        QCOMPARE(map.yOf({map.lineCount() - 1, 0.9}), end); // within the last line, past the end
+        if (map.lineCount() > 0)
+            QCOMPARE(map.yOf({map.lineCount() - 1, 0.9}), end); // within the last line, past the end
+        QCOMPARE(map.placeAt(end + 50).line, std::max<std::size_t>(1, map.lineCount()) - 1);
     }
 
     // The pad's position in 16-pixel lines.
@@ -114,8 +116,7 @@ private slots:
         QTest::newRow("a line added at the end") << 4 << 0 << std::vector<int>{1}
                                                  << std::vector<double>{0, 100, 200, 300, 400, 500};
         QTest::newRow("everything replaced") << 0 << 4 << std::vector<int>{2, 1} << std::vector<double>{0, 200, 300};
-        QTest::newRow("everything removed: one empty line") << 0 << 4 << std::vector<int>{}
-                                                            << std::vector<double>{0, 100};
+        QTest::newRow("everything removed") << 0 << 4 << std::vector<int>{} << std::vector<double>{0};
     }
     void replace()
     {

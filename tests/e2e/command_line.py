@@ -113,6 +113,8 @@ def check_stage(versidra, mirror):
         w for w in showing_windows(versidra) if w.name == "Stage"))
     if not stage.description.endswith(f"mirror {mirror}"):
         raise Failure(f"the stage says {stage.description!r}, not mirror {mirror}")
+    if stage.queryValue().currentValue != 1:
+        raise Failure(f"the stage stands at line {stage.queryValue().currentValue}, not at the first")
     wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Stage$"], capture_output=True,
                          text=True).stdout.split()[0]
     root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -162,6 +163,7 @@ private slots:
         show(stripes(40));
         StageWindow *stage = openStage();
         QVERIFY(stage);
+        QCOMPARE(stage->lineCount(), 41); // the pad's lines, the empty one after the last line break too
         QCOMPARE(accessibleValue(stage), 1);
         QVERIFY(blocksAtReadingLine(stage));
 
@@ -177,6 +179,7 @@ private slots:
         top.insertText("\n");
         QTRY_VERIFY(!blocksAtReadingLine(stage));
         QCOMPARE(accessibleValue(stage), 7);
+        QCOMPARE(stage->lineCount(), 42);
 
         // The pad's roll: the stage follows, line after line.
         LSheet->Speed->setValue(9);
@@ -276,6 +279,7 @@ private slots:
         text.setGeometry(1000, 100);
         text.replace(0, 0, {"before", line, "after"});
         QCOMPARE(text.lineCount(), 3);
+        QCOMPARE(text.map().lineCount(), std::size_t(3)); // the map holds these lines, no more
         const int rows = int((text.map().top(2) - text.map().top(1)) / 100);
         QFont font("Sans Serif");
         font.setPixelSize(75);
