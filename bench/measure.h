@@ -56,10 +56,17 @@ inline QByteArray longLyric()
 }
 
 // The pixels painted while it watches (in one window, or in all), so that a
-// figure from a window that is not on the screen cannot pass for one.
+// figure from a window that is not on the screen cannot pass for one. A
+// paint event's area is its bounding rectangle, which is what most widgets
+// paint, or its region, for a widget that paints each rectangle of it alone.
 class PaintedPixels : public QObject {
 public:
-    explicit PaintedPixels(const QWidget *window = nullptr) : m_window(window) { qApp->installEventFilter(this); }
+    enum class Area { BoundingRect, Region };
+    explicit PaintedPixels(const QWidget *window = nullptr, Area area = Area::BoundingRect)
+        : m_window(window), m_area(area)
+    {
+        qApp->installEventFilter(this);
+    }
     long long pixels = 0;
 
 protected:
@@ -67,14 +74,19 @@ protected:
     {
         if (event->type() == QEvent::Paint
             && (!m_window || (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window))) {
-            const QRect r = static_cast<QPaintEvent *>(event)->rect();
-            pixels += qint64(r.width()) * r.height();
+            const auto *paint = static_cast<QPaintEvent *>(event);
+            if (m_area == Area::Region)
+                for (const QRect &r : paint->region())
+                    pixels += qint64(r.width()) * r.height();
+            else
+                pixels += qint64(paint->rect().width()) * paint->rect().height();
         }
         return false;
     }
 
 private:
     const QWidget *m_window;
+    Area m_area;
 };
 
 } // namespace Measure

@@ -96,7 +96,7 @@ Row measure(const char *name, StageWindow *stage, int seconds, const std::functi
             at.push_back(nowMs());
             largest = std::max(largest, std::abs(pixels));
         });
-    PaintedPixels painted(stage);
+    PaintedPixels painted(stage, PaintedPixels::Area::Region); // the stage paints each strip on its own
     Row row;
     row.name = name;
     row.cpuShare = cpuShareOver(seconds * 1000);
