@@ -97,9 +97,11 @@ Row measure(const char *name, StageWindow *stage, int seconds, const std::functi
             largest = std::max(largest, std::abs(pixels));
         });
     PaintedPixels painted(stage, PaintedPixels::Area::Region); // the stage paints each strip on its own
+    std::fprintf(stderr, "measuring: %s\n", name); // where a profiler can be switched on
     Row row;
     row.name = name;
     row.cpuShare = cpuShareOver(seconds * 1000);
+    std::fprintf(stderr, "measured: %s\n", name);
     QObject::disconnect(connection);
     row.moves = int(at.size());
     if (at.size() > 2) {
