@@ -1,6 +1,8 @@
 #include "stage/stagetext.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,7 @@ void StageText::setGeometry(int width, int rowHeight)
     // The type fills most of the row; what is left is the space between rows.
     m_font.setPixelSize(std::max(1, rowHeight * 3 / 4));
     m_drawn.clear();
+    m_glyphs.clear();
     std::vector<int> rows;
     rows.reserve(m_lines.size());
     for (Line &line : m_lines) {
@@ -112,10 +115,46 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
         p.setPen(Qt::white);
         p.setFont(m_font);
         if (row < line.layout->lineCount())
-            line.layout->lineAt(row).draw(&p, QPointF(0, -row * m_rowHeight));
+            drawRow(p, line.layout->lineAt(row), QPointF(0, -row * m_rowHeight));
         ++m_rowsDrawn;
     }
     return picture;
+}
+
+void StageText::drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const
+{
+    for (const QGlyphRun &run : row.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = positions[i] + origin;
+            const int quarter = int((at.x() - std::floor(at.x())) * 4);
+            const QString key = QString("%1 %2 %3 %4").arg(font.familyName(), font.styleName()).arg(glyphs[i]).arg(quarter);
+            auto picture = m_glyphs.constFind(key);
+            if (picture == m_glyphs.constEnd()) {
+                const QImage coverage =
+                    font.alphaMapForGlyph(glyphs[i], QRawFont::PixelAntialiasing, QTransform::fromTranslate(quarter / 4.0, 0));
+                QImage white(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < coverage.height(); ++y)
+                    for (int x = 0; x < coverage.width(); ++x) {
+                        const int a = qAlpha(coverage.pixel(x, y));
+                        white.setPixel(x, y, qRgba(a, a, a, a));
+                    }
+                picture = m_glyphs.insert(key, white);
+            }
+            if (picture->isNull()) { // a glyph the font cannot give as coverage (a colour one): as Qt draws it
+                QGlyphRun one = run;
+                one.setGlyphIndexes({glyphs[i]});
+                one.setPositions({positions[i]});
+                painter.setPen(Qt::white);
+                painter.drawGlyphRun(origin, one);
+                continue;
+            }
+            const QRectF bounds = font.boundingRect(glyphs[i]);
+            painter.drawImage(QPointF(std::floor(at.x()) + bounds.left(), at.y() + bounds.top()).toPoint(), *picture);
+        }
+    }
 }
 
 void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const

@@ -2,12 +2,14 @@
 // The stage's picture of the pad's text: each file line laid out once, wrapped
 // at the stage's width less a margin, every row the same height; laid out
 // again only for a change of text, width or type size, and then only the
-// lines that changed. Type this large is drawn as outlines, not from the
-// glyph cache, so each row is drawn once into a picture of its own, and the
-// pictures of the rows last drawn are kept.
+// lines that changed. Qt draws type this large as outlines, not from its
+// glyph cache, at about 5 ms a row: so each glyph is drawn once into a
+// picture of its own, each row once from those, and the pictures of the
+// rows last drawn are kept.
 #include "stage/linemap.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QTextLayout>
@@ -48,6 +50,7 @@ private:
     static int rowsOf(const QTextLayout &layout);
     const QImage &row(const Line &line, int row, qreal devicePixelRatio) const;
     void forget(const Line *line) const;
+    void drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const;
 
     QFont m_font;
     QTextOption m_option;
@@ -59,4 +62,6 @@ private:
     // The lines whose rows are drawn, the last used first; a few screens' worth are kept.
     mutable std::list<const Line *> m_drawn;
     mutable int m_rowsDrawn = 0;
+    // Each glyph's picture, white with its coverage as alpha, by font, glyph and quarter pixel.
+    mutable QHash<QString, QImage> m_glyphs;
 };

@@ -384,10 +384,14 @@ QImage StageWindow::strip(const QRect &target) const
         QPainter p(&picture);
         p.translate(-area.topLeft());
         const int y = readingY();
-        if (area.intersects(QRect(0, y - 1, width(), 2)))
-            p.fillRect(QRect(0, y - 1, width(), 2), kReadingLine);
         const int originY = y - m_offset;
         m_text.draw(p, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
+        if (area.intersects(QRect(0, y - 1, width(), 2))) {
+            // Over the text, lightening only: the type stays white, the black around it turns dim grey.
+            p.setCompositionMode(QPainter::CompositionMode_Lighten);
+            p.fillRect(QRect(0, y - 1, width(), 2), kReadingLine);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         if (!m_value.isEmpty() && area.intersects(valueRect())) {
             const QRect r = valueRect();
             p.fillRect(r, Qt::black);

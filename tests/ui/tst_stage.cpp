@@ -98,6 +98,15 @@ class TestStage : public QObject {
                 largest = qMax(largest, qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
         return largest;
     }
+    // Whether the reading line is across the stage: dim, neither black nor white, at one third of its height.
+    static bool readingLineDrawn(StageWindow *stage)
+    {
+        const QImage picture = stage->grab().toImage();
+        int dim = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            dim += qGray(picture.pixel(x, stage->height() / 3)) > 40 && qGray(picture.pixel(x, stage->height() / 3)) < 160;
+        return dim > picture.width() * 9 / 10;
+    }
     static QString padState()
     {
         return QString("roll %1, pause %2, save %3, timer %4, scrolling %5, saved %6, text %7")
@@ -170,6 +179,7 @@ private slots:
         padPosition()->setValue(16 * 5 + 8); // half-way into line 6, an empty one
         QTRY_COMPARE(accessibleValue(stage), 6);
         QVERIFY(!blocksAtReadingLine(stage));
+        QVERIFY(readingLineDrawn(stage));
         padPosition()->setValue(16 * 6); // line 7: blocks
         QTRY_COMPARE(accessibleValue(stage), 7);
         QVERIFY(blocksAtReadingLine(stage));
