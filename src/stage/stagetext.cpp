@@ -15,8 +15,8 @@ StageText::StageText() : m_map({}, 1)
 }
 
 namespace {
-// Lines whose pictures are kept: some screens' worth at the smallest type.
-constexpr std::size_t kLinesKept = 96;
+// The pictures kept: about 24 MB, some three screens' worth of full-width rows whatever the type size.
+constexpr double kBytesKept = 24e6;
 } // namespace
 
 void StageText::setGeometry(int width, int rowHeight)
@@ -30,6 +30,7 @@ void StageText::setGeometry(int width, int rowHeight)
     m_font.setPixelSize(std::max(1, rowHeight * 3 / 4));
     m_drawn.clear();
     m_glyphs.clear();
+    m_linesKept = std::max<std::size_t>(8, std::size_t(kBytesKept / (4.0 * std::max(1, width) * rowHeight)));
     std::vector<int> rows;
     rows.reserve(m_lines.size());
     for (Line &line : m_lines) {
@@ -100,7 +101,7 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
 {
     m_drawn.remove(&line);
     m_drawn.push_front(&line);
-    while (m_drawn.size() > kLinesKept) {
+    while (m_drawn.size() > m_linesKept) {
         const Line *oldest = m_drawn.back();
         m_drawn.pop_back();
         for (QImage &picture : oldest->rows)
@@ -108,13 +109,19 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
     }
     QImage &picture = line.rows[std::size_t(row)];
     if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio) {
-        picture = QImage(QSize(m_width, m_rowHeight) * devicePixelRatio, QImage::Format_RGB32);
+        // As wide as its type (and a little for glyphs that reach past their advance): most rows are
+        // short, and the strip around them is black already.
+        const bool hasText = row < line.layout->lineCount();
+        const int width = hasText ? std::min(m_width, int(std::ceil(m_margin + line.layout->lineAt(row).naturalTextWidth()))
+                                                          + m_rowHeight / 2)
+                                  : 1;
+        picture = QImage(QSize(width, m_rowHeight) * devicePixelRatio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(devicePixelRatio);
         picture.fill(Qt::black);
         QPainter p(&picture);
         p.setPen(Qt::white);
         p.setFont(m_font);
-        if (row < line.layout->lineCount())
+        if (hasText)
             drawRow(p, line.layout->lineAt(row), QPointF(0, -row * m_rowHeight));
         ++m_rowsDrawn;
     }
@@ -174,7 +181,7 @@ void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal 
             const QImage &picture = row(line, r, devicePixelRatio);
             const QRect part(0, int((from - rowTop) * devicePixelRatio), picture.width(),
                              int((to - from) * devicePixelRatio));
-            painter.drawImage(QRectF(0, originY + from, m_width, to - from), picture, part);
+            painter.drawImage(QRectF(0, originY + from, picture.width() / devicePixelRatio, to - from), picture, part);
         }
     }
 }

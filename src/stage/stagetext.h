@@ -61,6 +61,7 @@ private:
     LineMap m_map;
     // The lines whose rows are drawn, the last used first; a few screens' worth are kept.
     mutable std::list<const Line *> m_drawn;
+    std::size_t m_linesKept = 8;
     mutable int m_rowsDrawn = 0;
     // Each glyph's picture, white with its coverage as alpha, by font, glyph and quarter pixel.
     mutable QHash<QString, QImage> m_glyphs;
