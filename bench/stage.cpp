@@ -37,16 +37,19 @@ class FullPaint : public QObject {
 public:
     FullPaint() { qApp->installEventFilter(this); }
 
+    double cpu = 0; // the CPU the last opening took, in ms: the rest was waiting for the X server and the window manager
+
     double after(const std::function<void()> &open)
     {
         m_done = -1;
-        const double t0 = nowMs();
+        const double t0 = nowMs(), cpu0 = cpuMs();
         open();
         QEventLoop loop;
         m_loop = &loop;
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         loop.exec();
         m_loop = nullptr;
+        cpu = m_doneCpu - cpu0;
         return m_done < 0 ? -1 : m_done - t0;
     }
 
@@ -60,6 +63,7 @@ protected:
             // Timed once this paint is done and flushed to the screen.
             QTimer::singleShot(0, this, [this] {
                 m_done = nowMs();
+                m_doneCpu = cpuMs();
                 if (m_loop)
                     m_loop->quit();
             });
@@ -69,7 +73,7 @@ protected:
 
 private:
     QEventLoop *m_loop = nullptr;
-    double m_done = -1;
+    double m_done = -1, m_doneCpu = 0;
 };
 
 struct Row {
@@ -155,7 +159,8 @@ int main(int argc, char *argv[])
 
     FullPaint paint;
     if (openOnly) {
-        std::printf("%.2f\n", paint.after([] { LSheet->toggleStage(); }));
+        const double wall = paint.after([] { LSheet->toggleStage(); });
+        std::printf("%.2f %.2f\n", wall, paint.cpu);
         Application::destroyWindows();
         return 0;
     }

@@ -19,5 +19,6 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$XS_WORK"
 mkdir -p "$XS_WORK/Versidra"
 printf '[stage]\npace=30\n' >"$XS_WORK/Versidra/Versidra.conf"
 firsts=$(for _ in $(seq "${3:-11}"); do "$program" open; done)
-echo "open_first_median_ms=$(median <<<"$firsts") (of ${3:-11} runs: $(echo $firsts))"
+echo "open_first_median_ms=$(cut -d' ' -f1 <<<"$firsts" | median) of which CPU $(cut -d' ' -f2 <<<"$firsts" | median)" \
+    "(of ${3:-11} runs: $(cut -d' ' -f1 <<<"$firsts" | tr '\n' ' '))"
 "$program" "${2:-20}"
