@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 other=${1:-}
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j"$(nproc)" --target start_bare start_versidra bench_reader bench_roll >/dev/null
+cmake --build build-bench -j"$(nproc)" --target start_bare start_versidra bench_reader bench_roll bench_stage >/dev/null
 echo "== start-up =="
 bench/startup.sh build-bench 15 $other 2>/dev/null
 echo "== catalogue reader =="
@@ -20,4 +20,10 @@ echo "== Show and the roll =="
 for build in $other build-bench; do
     echo "-- $build"
     bench/roll.sh "$build" 400 2>/dev/null
+done
+echo "== the stage =="
+for build in $other build-bench; do
+    [ -x "$build/bench/bench_stage" ] || continue # a build from before the stage
+    echo "-- $build"
+    bench/stage.sh "$build" 20 2>/dev/null
 done

@@ -5,45 +5,22 @@
 #include "application.h"
 #include "lyric2.h"
 #include "lyricpad.h"
+#include "measure.h"
 #include "speedspinbox.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFile>
-#include <QPaintEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Runs the event loop for ms and gives the CPU used, in % of one core.
-double cpuShareOver(int ms)
-{
-    const double cpu = cpuMs(), wall = nowMs();
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return 100 * (cpuMs() - cpu) / (nowMs() - wall);
-}
+using namespace Measure;
 
 struct Ticks {
     double median, p99, cpuShare;
@@ -70,27 +47,9 @@ Ticks measure(QTimer *timer, int count)
     std::vector<double> gaps;
     for (std::size_t i = 1; i < at.size(); ++i)
         gaps.push_back(at[i] - at[i - 1]);
-    std::sort(gaps.begin(), gaps.end());
-    return {gaps[gaps.size() / 2], gaps[std::size_t(gaps.size() * 0.99)], 100 * (cpuEnd - cpuStart) / (at.back() - at.front())};
+    const Spread s = spread(gaps);
+    return {s.median, s.p99, 100 * (cpuEnd - cpuStart) / (at.back() - at.front())};
 }
-
-// The pixels painted while it watches, so that a figure from a window that
-// is not on the screen cannot pass for one.
-class PaintedPixels : public QObject {
-public:
-    PaintedPixels() { qApp->installEventFilter(this); }
-    long long pixels = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const QRect r = static_cast<QPaintEvent *>(event)->rect();
-            pixels += qint64(r.width()) * r.height();
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -106,9 +65,7 @@ int main(int argc, char *argv[])
     const QString path = dir.filePath("lyric.txt");
     QFile lyric(path);
     lyric.open(QIODevice::WriteOnly);
-    QByteArray text;
-    for (int i = 0; text.size() + 40 <= 32758; ++i)
-        text += "Line " + QByteArray::number(i) + " of a long, long song to sing\r\n";
+    const QByteArray text = longLyric();
     lyric.write(text);
     lyric.close();
     RegSheet->AppendRecord("Long song", QFile::encodeName(path).toStdString());

@@ -23,6 +23,11 @@ xs_start() {
     [ -s "$fd_file" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fd_file")"
     rm -f "$fd_file"
+    xs_window_manager
+}
+
+# openbox on $DISPLAY, waited for until it manages the screen.
+xs_window_manager() {
     openbox --sm-disable >/dev/null 2>&1 &
     XS_PIDS+=($!)
     for _ in $(seq 600); do

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The stage under Xvfb with openbox on a 1920x1080 screen, with the
+# accessibility bridge on, its pace kept at 30 lines a minute in a settings
+# folder of its own: the first opening (which makes the stage) in runs of
+# its own, then the rolls. Usage: bench/stage.sh BUILD_DIR [SECONDS_A_ROW [RUNS]]
+set -eu
+if [ -z "${VERSIDRA_IN_DBUS:-}" ]; then
+    VERSIDRA_IN_DBUS=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon' >&2)
+fi
+here=$(dirname "$0")
+program=$(realpath "$1")/bench/bench_stage
+. "$here/median.sh"
+. "$here/../tests/e2e/xsession.sh"
+xs_work_folder
+XS_SCREEN=1920x1080x24 xs_start
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+XS_PIDS+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$XS_WORK"
+mkdir -p "$XS_WORK/Versidra"
+printf '[stage]\npace=30\n' >"$XS_WORK/Versidra/Versidra.conf"
+firsts=$(for _ in $(seq "${3:-11}"); do "$program" open; done)
+echo "open_first_median_ms=$(median <<<"$firsts") (of ${3:-11} runs: $(echo $firsts))"
+"$program" "${2:-20}"

@@ -1,0 +1,186 @@
+"""The stage on two screens (Xorg's dummy driver, DUMMY0 1280x1024 at 0,0 and
+DUMMY1 1920x1080 right of it): the screen it opens on, F11, following the
+pad's roll and moving the pad with its own, a screen unplugged under it, and
+the main window's pick kept across it. Read through the X server (geometry,
+full-screen state, focus) and the accessibility tree (the stage's line, the
+pad's scroll bar, the title box)."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, keys, value,
+                  wait_for, walk, window, x, x_gone, x_window)
+
+program = sys.argv[1]
+FIRST = (0, 0, 1280, 1024)  # DUMMY0
+SECOND = (1280, 0, 1920, 1080)  # DUMMY1
+MAIN_EMPTY = (380, 60)  # under Reg., above the lyric view
+LINE = 16  # the pad's line height in pixels
+
+work = tempfile.mkdtemp(prefix="versidra-stage-")
+lyric = os.path.join(work, "long.txt")
+with open(lyric, "wb") as f:
+    f.write(b"".join(b"line %d of the song\r\n" % i for i in range(1, 301)))
+with open(os.path.join(work, "songs.ldb"), "wb") as f:
+    f.write(b"Song;" + lyric.encode() + b"\r\nOther;other.txt\r\n")
+
+
+def start(*args):
+    """The program with a settings folder of its own, so that nothing kept from another run counts."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=tempfile.mkdtemp(dir=work))
+    return subprocess.Popen([program, *args, "songs.ldb"], cwd=work, env=env, stderr=subprocess.DEVNULL)
+
+
+def stop(proc):
+    proc.kill()
+    proc.wait()
+    x_gone("Versidra")
+    x_gone("Stage")
+
+
+def geometry(wid):
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
+    field = lambda k: int(info.split(k)[1].split()[0])
+    return (field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:"))
+
+
+def full_screen(wid):
+    state = subprocess.run(["xprop", "-id", wid, "_NET_WM_STATE"], capture_output=True, text=True).stdout
+    return "_NET_WM_STATE_FULLSCREEN" in state
+
+
+def on_screen(screen):
+    """Waits for the stage to show full screen on the screen (left, top, width, height); its X window."""
+    def probe():
+        wid = x("search", "--onlyvisible", "--name", "^Stage$")[0]
+        return wid if geometry(wid) == screen and full_screen(wid) else None
+    try:
+        return wait_for(f"the stage full screen at {screen}", probe)
+    except Failure:
+        found = x("search", "--onlyvisible", "--name", "^Stage$")
+        raise Failure(f"the stage is at {geometry(found[0]) if found else 'no window'}, "
+                      f"full screen: {bool(found) and full_screen(found[0])}, not full screen at {screen}")
+
+
+def holds(what, probe, expected, seconds=1.5):
+    """What the program shows once it has answered a change has to last: it may still be at work."""
+    end = time.time() + seconds
+    while time.time() < end:
+        found = probe()
+        if found != expected:
+            raise Failure(f"{what}: {found}, not {expected}")
+        time.sleep(0.1)
+
+
+def focused(wid):
+    wait_for(f"window {wid} to have the focus", lambda: active_window() == wid)
+
+
+STARTS = [
+    # name, the option, the screen the stage shows on
+    ("--stage=2 opens it full screen on the second screen", "--stage=2", SECOND),
+    ("--stage=1 opens it on the first screen, over the main window", "--stage=1", FIRST),
+    ("--stage=DUMMY1 opens it on the screen of that name", "--stage=DUMMY1", SECOND),
+]
+for name, option, screen in STARTS:
+    def opens():
+        proc = start(option)
+        try:
+            x_window("Versidra")
+            focused(on_screen(screen))  # it takes the focus, so that a pedal reaches it
+        finally:
+            stop(proc)
+    case(name, opens)
+
+proc = start("--stage=2")
+try:
+    main = x_window("Versidra")
+    versidra = app("Versidra")
+    shell = window(versidra, "Versidra")
+    title = find(shell, "combo box")
+    label = find(shell, "label", "File")
+    stage = on_screen(SECOND)
+    stage_node = window(versidra, "Stage")
+
+    def f11_from_the_main_window():
+        activate(main)
+        keys("F11")
+        x_gone("Stage")
+        keys("F11")
+        focused(on_screen(SECOND))
+    case("F11 from the main window closes the stage and opens it again", f11_from_the_main_window)
+
+    def back_by_f11():
+        keys("F11")
+        x_gone("Stage")
+
+    def back_by_click():
+        click_at(main, *MAIN_EMPTY)
+        focused(main)
+
+    for name, back in [("F11 in the stage", back_by_f11), ("a click into the main window", back_by_click)]:
+        def pick_kept():
+            click_at(main, *MAIN_EMPTY)  # and the pointer off the title box: click()'s --sync waits for a move
+            focused(main)
+            if x("search", "--onlyvisible", "--name", "^Stage$"):
+                keys("F11")
+                x_gone("Stage")
+            click(title)
+            keys("Escape", "Home")
+            wait_for("the pick", lambda: title.name == "Song" and label.name == "File: " + lyric, timeout=3)
+            keys("F11")
+            focused(on_screen(SECOND))
+            back()
+            focused(main)
+            wait_for("the main window active in the program", lambda: shell.getState().contains(pyatspi.STATE_ACTIVE))
+            holds("the title box's pick and the label", lambda: (title.name, label.name), ("Song", "File: " + lyric))
+        case(f"back from the stage by {name}, the title box keeps its pick", pick_kept)
+
+    activate(main)
+    keys("alt+s")
+    pad = find(shell, "text", "Lyric pad")
+    wait_for("the lyric", lambda: "line 300 of" in pad.queryText().getText(0, -1))
+    view = find(shell, "filler", "Lyric view")
+    bar = wait_for("the pad's vertical scroll bar", lambda: next(
+        n for n in walk(view) if n.getRoleName() == "scroll bar"
+        and (lambda e: e[3] > e[2])(n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))))
+    if not x("search", "--onlyvisible", "--name", "^Stage$"):
+        keys("F11")
+    stage = on_screen(SECOND)
+    at_pad = lambda: int(value(stage_node)) == int(value(bar)) // LINE + 1
+
+    def follows_the_pad():
+        activate(main)
+        start_line = int(value(stage_node))
+        keys("F5")
+        wait_for("the stage to follow the roll", lambda: int(value(stage_node)) >= start_line + 5)
+        keys("F6")
+        wait_for(f"the stage at the pad's line (bar {value(bar)}, stage {value(stage_node)})", at_pad, timeout=3)
+    case("the stage follows the pad's roll", follows_the_pad)
+
+    def moves_the_pad():
+        activate(stage)
+        start_bar = int(value(bar))
+        keys("space")
+        wait_for("the pad's view to follow the stage's roll", lambda: int(value(bar)) >= start_bar + 2 * LINE,
+                 timeout=20)
+        keys("space")
+        wait_for(f"the pad at the stage's line (bar {value(bar)}, stage {value(stage_node)})", at_pad, timeout=3)
+    case("the stage's own roll moves the pad's scroll bar", moves_the_pad)
+
+    def unplugged():
+        activate(stage)
+        state = lambda: (int(value(stage_node)), int(value(bar)), geometry(main), title.name, label.name)
+        before = state()
+        subprocess.run(["xrandr", "--output", "DUMMY1", "--off"], check=True)
+        focused(on_screen(FIRST))
+        holds("(line, bar, main window, title, label, stage, full screen, focused)",
+              lambda: state() + (geometry(stage), full_screen(stage), active_window() == stage),
+              before + (FIRST, True, True))
+    case("the second screen unplugged: the stage moves to the first, at the same line", unplugged)
+finally:
+    proc.kill()
+sys.exit(exit_code())
