@@ -203,9 +203,14 @@ int main(int argc, char *argv[])
         QTest::keyClick(stage, Qt::Key_Space); // paused
         QTest::keyClick(stage, Qt::Key_M); // the next mode
     }
-    // Back to no mirror.
-    rows.push_back(measure("the pad's roll, speed 2, the stage following", stage, seconds, padRoll(2)));
-    LSheet->PauseButtonClick();
+    // Back to no mirror: the stage following the pad's roll, in each mirror mode too.
+    const char *following[] = {"the pad's roll, speed 2, the stage following", "the same, the stage mirrored horizontal",
+                               "the same, the stage mirrored vertical", "the same, the stage mirrored both"};
+    for (const char *mode : following) {
+        rows.push_back(measure(mode, stage, seconds, padRoll(2)));
+        LSheet->PauseButtonClick();
+        QTest::keyClick(stage, Qt::Key_M);
+    }
     LSheet->toggleStage();
     rows.push_back(measure("the pad's roll, speed 2, the stage closed", stage, seconds, padRoll(2)));
     LSheet->PauseButtonClick();

@@ -26,6 +26,19 @@ constexpr int kValueShownMs = 1500;
 const QColor kReadingLine(80, 80, 80);
 const QColor kValueText(170, 170, 170);
 
+// Each pixel of rect at least as light as grey, channel by channel: what CompositionMode_Lighten
+// gives on an opaque picture, which Qt does pixel by pixel on its slowest path, most of a frame's time.
+void lighten(QImage &picture, const QRect &rect, const QColor &grey)
+{
+    const QRect r = rect.intersected(picture.rect());
+    const int red = grey.red(), green = grey.green(), blue = grey.blue();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            line[x] = qRgb(std::max(qRed(line[x]), red), std::max(qGreen(line[x]), green), std::max(qBlue(line[x]), blue));
+    }
+}
+
 } // namespace
 
 StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
@@ -367,27 +380,27 @@ QImage StageWindow::strip(const QRect &target) const
     QImage picture(area.size() * dpr, QImage::Format_RGB32);
     picture.setDevicePixelRatio(dpr);
     picture.fill(Qt::black);
+    const int y = readingY();
     {
         QPainter p(&picture);
         p.translate(-area.topLeft());
-        const int y = readingY();
         const int originY = y - m_offset;
         m_text.draw(p, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
-        if (area.intersects(QRect(0, y - 1, width(), 2))) {
-            // Over the text, lightening only: the type stays white, the black around it turns dim grey.
-            p.setCompositionMode(QPainter::CompositionMode_Lighten);
-            p.fillRect(QRect(0, y - 1, width(), 2), kReadingLine);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
-        if (!m_value.isEmpty() && area.intersects(valueRect())) {
-            const QRect r = valueRect();
-            p.fillRect(r, Qt::black);
-            QFont f = font();
-            f.setPixelSize(r.height() / 2);
-            p.setFont(f);
-            p.setPen(kValueText);
-            p.drawText(r, Qt::AlignCenter, m_value);
-        }
+    }
+    // Over the text, lightening only: the type stays white, the black around it turns dim grey.
+    const QRect band = QRect(0, y - 1, width(), 2).intersected(area).translated(-area.topLeft());
+    if (!band.isEmpty())
+        lighten(picture, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr).toRect(), kReadingLine);
+    if (!m_value.isEmpty() && area.intersects(valueRect())) {
+        QPainter p(&picture);
+        p.translate(-area.topLeft());
+        const QRect r = valueRect();
+        p.fillRect(r, Qt::black);
+        QFont f = font();
+        f.setPixelSize(r.height() / 2);
+        p.setFont(f);
+        p.setPen(kValueText);
+        p.drawText(r, Qt::AlignCenter, m_value);
     }
     const bool h = m_settings.mirror == Stage::Mirror::Horizontal || m_settings.mirror == Stage::Mirror::Both;
     const bool v = m_settings.mirror == Stage::Mirror::Vertical || m_settings.mirror == Stage::Mirror::Both;

@@ -107,6 +107,15 @@ class TestStage : public QObject {
             dim += qGray(picture.pixel(x, stage->height() / 3)) > 40 && qGray(picture.pixel(x, stage->height() / 3)) < 160;
         return dim > picture.width() * 9 / 10;
     }
+    // Whether the type the reading line crosses stays white: the line lightens, it does not cover.
+    static bool typeWhiteOnReadingLine(StageWindow *stage)
+    {
+        const QImage picture = stage->grab().toImage();
+        int white = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            white += qGray(picture.pixel(x, stage->height() / 3)) > 200;
+        return white > picture.width() / 5;
+    }
     static QString padState()
     {
         return QString("roll %1, pause %2, save %3, timer %4, scrolling %5, saved %6, text %7")
@@ -183,6 +192,10 @@ private slots:
         padPosition()->setValue(16 * 6); // line 7: blocks
         QTRY_COMPARE(accessibleValue(stage), 7);
         QVERIFY(blocksAtReadingLine(stage));
+        padPosition()->setValue(16 * 6 + 8); // half-way into line 7: the reading line across its blocks
+        QTRY_VERIFY(typeWhiteOnReadingLine(stage));
+        padPosition()->setValue(16 * 6);
+        QTRY_VERIFY(blocksAtReadingLine(stage));
 
         // An empty line typed at the top moves every line down one: an empty line is at the reading line now.
         QTextCursor top(LSheet->LyricPad->document());
