@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 StageRoll::StageRoll(int rowHeight, double end) : m_rowHeight(std::max(1, rowHeight)), m_end(std::max(0.0, end)) {}
 
@@ -20,6 +21,14 @@ double StageRoll::positionAt(double t) const
 bool StageRoll::rollingAt(double t) const
 {
     return m_rolling && positionAt(t) < m_end;
+}
+
+double StageRoll::nextPixelAt(double t) const
+{
+    if (!rollingAt(t))
+        return std::numeric_limits<double>::infinity();
+    const double boundary = std::floor(positionAt(t) + 0.5) + 0.5; // where lround steps to the next pixel
+    return std::max(t, m_anchorTime) + (boundary - positionAt(t)) / speed();
 }
 
 void StageRoll::anchor(double t)

@@ -14,6 +14,9 @@ public:
     double positionAt(double t) const;
     // Rolling at t: started, and not yet at the end.
     bool rollingAt(double t) const;
+    // When the place, rounded to whole pixels, next moves on from where it is
+    // at t: a frame sooner would show nothing new. Infinity when not rolling.
+    double nextPixelAt(double t) const;
     int pace() const { return m_pace; }
 
     void start(double t);

@@ -121,7 +121,8 @@ void StageWindow::placeOn(QScreen *screen)
         showFullScreen();
     // A frame at the screen's own pace.
     const qreal hz = screen->refreshRate();
-    m_frames.setInterval(hz >= 30 && hz <= 240 ? int(1000 / hz) : 16);
+    m_framePeriod = hz >= 30 && hz <= 240 ? int(1000 / hz) : 16;
+    m_frames.setInterval(m_framePeriod);
 }
 
 void StageWindow::screenRemoved(QScreen *screen)
@@ -264,8 +265,9 @@ double StageWindow::yOfPad(double padPosition) const
 
 void StageWindow::wake()
 {
-    if (isVisible() && !m_frames.isActive())
-        m_frames.start();
+    // Something moved: frames at the screen's pace again, whatever the roll's own wait was.
+    if (isVisible() && (!m_frames.isActive() || m_frames.interval() != m_framePeriod))
+        m_frames.start(m_framePeriod);
 }
 
 void StageWindow::frame()
@@ -292,8 +294,17 @@ void StageWindow::frame()
         describe();
     }
     const bool gliding = m_tickTime >= 0 && t - m_tickTime < m_sheet->Timer1->interval() / 1000.0;
-    if (!rolling && !gliding && !m_padJumped)
+    if (!rolling && !gliding && !m_padJumped) {
         m_frames.stop(); // nothing moves: no frames, no work
+        return;
+    }
+    // The stage's own roll draws its next frame when that shows the next pixel, never
+    // sooner than the screen's next frame: no frame that moves nothing, nor a gap of two.
+    const int wait = m_stageLeads && rolling
+        ? std::max(m_framePeriod, int(std::ceil((m_roll.nextPixelAt(t) - t) * 1000)))
+        : m_framePeriod;
+    if (m_frames.interval() != wait)
+        m_frames.setInterval(wait);
 }
 
 // The pad's view goes with the stage's roll, as a hand scroll would take it.

@@ -96,6 +96,7 @@ private:
 
     QElapsedTimer m_clock;
     QTimer m_frames;
+    int m_framePeriod = 16; // ms, the screen's own
     int m_offset = 0;
     int m_readingLine = 1;
     bool m_wasRolling = false;

@@ -2,6 +2,8 @@
 
 #include "stage/stageroll.h"
 
+#include <limits>
+
 // Each case is a script of moves at given times (seconds), then where the
 // roll stands at one moment. Rows are 60 pixels: 20 lines a minute is 20 px/s.
 class TestStageRoll : public QObject {
@@ -95,6 +97,33 @@ private slots:
         QCOMPARE(roll.positionAt(at), position);
         QCOMPARE(roll.rollingAt(at), rolling);
         QCOMPARE(roll.pace(), pace);
+    }
+
+    // The time a frame is next worth drawing: when the place, in whole pixels,
+    // moves on. Rows of 60 px at 20 lines a minute: 20 px/s, a pixel in 50 ms.
+    void nextPixel_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<double>("at");
+        QTest::addColumn<double>("next");
+        const double never = std::numeric_limits<double>::infinity();
+        QTest::newRow("not rolling: never") << "" << 1.0 << never;
+        QTest::newRow("paused: never") << "0 start; 1 pause" << 2.0 << never;
+        QTest::newRow("just started: half a pixel on") << "0 start" << 0.0 << 0.025;
+        QTest::newRow("past a half pixel: the next one") << "0 start" << 0.03 << 0.075;
+        QTest::newRow("between: the next half pixel") << "0 start" << 0.1 << 0.125;
+        QTest::newRow("faster: sooner") << "0 pace 40; 0 start" << 0.1 << 0.1125;
+        QTest::newRow("from a place off the grid") << "0 move 10.25; 0 start" << 0.0 << 0.0125;
+        QTest::newRow("at the end: never") << "0 move 999.75; 0 start" << 0.0125 << never;
+    }
+    void nextPixel()
+    {
+        QFETCH(QString, script);
+        QFETCH(double, at);
+        QFETCH(double, next);
+        StageRoll roll(60, 1000);
+        play(roll, script);
+        QCOMPARE(roll.nextPixelAt(at), next);
     }
 
     // About a tenth a step, and never no step at all.
