@@ -9,7 +9,10 @@
 
 StageText::StageText() : m_map({}, 1)
 {
-    m_font.setFamily("Sans Serif");
+    // A face the program brings with it, so that the stage sets its lines alike on every
+    // machine: "Sans Serif" is whatever fontconfig finds first (Nimbus Sans, wider, beside
+    // Ghostscript's fonts).
+    m_font.setFamily("Liberation Sans");
     m_font.setStyleHint(QFont::SansSerif);
     m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // a long word wraps too: nothing is cut
 }

@@ -298,13 +298,13 @@ void StageWindow::frame()
         m_frames.stop(); // nothing moves: no frames, no work
         return;
     }
-    // The stage's own roll draws its next frame when that shows the next pixel, never
+    // The stage's own roll draws its next frame once that shows the next pixel, never
     // sooner than the screen's next frame: no frame that moves nothing, nor a gap of two.
-    const int wait = m_stageLeads && rolling
-        ? std::max(m_framePeriod, int(std::ceil((m_roll.nextPixelAt(t) - t) * 1000)))
-        : m_framePeriod;
-    if (m_frames.interval() != wait)
-        m_frames.setInterval(wait);
+    // Counted from now, not from the last frame, or it would come a little too soon.
+    if (m_stageLeads && rolling)
+        m_frames.start(std::max(m_framePeriod, int(std::ceil((m_roll.nextPixelAt(t) - t) * 1000))));
+    else if (m_frames.interval() != m_framePeriod)
+        m_frames.start(m_framePeriod);
 }
 
 // The pad's view goes with the stage's roll, as a hand scroll would take it.

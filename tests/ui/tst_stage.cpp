@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(text.lineCount(), 3);
         QCOMPARE(text.map().lineCount(), std::size_t(3)); // the map holds these lines, no more
         const int rows = int((text.map().top(2) - text.map().top(1)) / 100);
-        QFont font("Sans Serif");
+        QFont font("Liberation Sans"); // the stage's face
         font.setPixelSize(75);
         const double width = QFontMetricsF(font).horizontalAdvance(line);
         const int atLeast = qMax(1, int(std::ceil(width / (1000 - 2 * 50))));
