@@ -230,7 +230,9 @@ void StageWindow::padTicked()
         return; // the tick did not move the view: the roll's end
     m_padJumped = false;
     const double t = now();
-    m_tickFrom = m_shownPad;
+    // From where the last glide was going, not where the last frame was: an even pace across
+    // the ticks, so a frame just after a tick moves on as much as any other.
+    m_tickFrom = m_tickTime >= 0 ? m_tickTo : m_shownPad;
     m_tickTo = padPosition()->value();
     m_tickTime = t;
     if (m_stageLeads) {
@@ -293,7 +295,10 @@ void StageWindow::frame()
         m_wasRolling = rolling;
         describe();
     }
-    const bool gliding = m_tickTime >= 0 && t - m_tickTime < m_sheet->Timer1->interval() / 1000.0;
+    // While the pad rolls the frames go on between its ticks: stopped at a glide's end, the
+    // next would come a whole frame after the next tick, a gap of two.
+    const bool gliding = m_sheet->Timer1->isActive()
+        || (m_tickTime >= 0 && t - m_tickTime < m_sheet->Timer1->interval() / 1000.0);
     if (!rolling && !gliding && !m_padJumped) {
         m_frames.stop(); // nothing moves: no frames, no work
         return;
