@@ -5,13 +5,12 @@
 #include "application.h"
 #include "lyric2.h"
 #include "lyricpad.h"
+#include "longsong.h"
 #include "measure.h"
 #include "speedspinbox.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -57,19 +56,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 400;
-    Application::initialise();
-    Application::startUp();
-    LSheet->show();
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath("lyric.txt");
-    QFile lyric(path);
-    lyric.open(QIODevice::WriteOnly);
-    const QByteArray text = longLyric();
-    lyric.write(text);
-    lyric.close();
-    RegSheet->AppendRecord("Long song", QFile::encodeName(path).toStdString());
-    LSheet->FormActivate();
+    const LongSong song;
+    const QByteArray &text = song.text;
     // Shown and painted; not app.exec() ended by quit(), which closes every window.
     cpuShareOver(500);
 

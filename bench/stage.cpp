@@ -11,14 +11,13 @@
 #include "application.h"
 #include "lyric2.h"
 #include "lyricpad.h"
+#include "longsong.h"
 #include "measure.h"
 #include "speedspinbox.h"
 #include "stage/stagewindow.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -139,19 +138,8 @@ int main(int argc, char *argv[])
     // "open": only the first opening, which makes the stage, timed once a run.
     const bool openOnly = argc > 1 && qstrcmp(argv[1], "open") == 0;
     const int seconds = argc > 1 && !openOnly ? std::atoi(argv[1]) : 20;
-    Application::initialise();
-    Application::startUp();
-    LSheet->show();
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath("lyric.txt");
-    QFile lyric(path);
-    lyric.open(QIODevice::WriteOnly);
-    const QByteArray text = longLyric();
-    lyric.write(text);
-    lyric.close();
-    RegSheet->AppendRecord("Long song", QFile::encodeName(path).toStdString());
-    LSheet->FormActivate();
+    const LongSong song;
+    const QByteArray &text = song.text;
     LSheet->Judul->setCurrentIndex(0);
     LSheet->JudulClick();
     LSheet->ShowClick();
