@@ -5,7 +5,7 @@
 # its own, then the rolls. Usage: bench/stage.sh BUILD_DIR [SECONDS_A_ROW [RUNS]]
 set -eu
 if [ -z "${VERSIDRA_IN_DBUS:-}" ]; then
-    VERSIDRA_IN_DBUS=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon' >&2)
+    VERSIDRA_IN_DBUS=1 exec dbus-run-session -- "$0" "$@" 2> >(grep --line-buffered -v 'dbus-daemon' >&2)
 fi
 here=$(dirname "$0")
 program=$(realpath "$1")/bench/bench_stage
