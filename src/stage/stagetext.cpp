@@ -102,8 +102,10 @@ void StageText::forget(const Line *line) const
 
 const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) const
 {
-    m_drawn.remove(&line);
-    m_drawn.push_front(&line);
+    if (m_drawn.empty() || m_drawn.front() != &line) { // most calls are for the line last used
+        m_drawn.remove(&line);
+        m_drawn.push_front(&line);
+    }
     while (m_drawn.size() > m_linesKept) {
         const Line *oldest = m_drawn.back();
         m_drawn.pop_back();

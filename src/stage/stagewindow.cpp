@@ -4,6 +4,7 @@
 #include "lyricpadedit.h"
 #include "scrollbox.h"
 #include "stage/stageaccessible.h"
+#include "stage/stagepicture.h"
 #include "stage/stagescreen.h"
 
 #include <QAccessible>
@@ -19,27 +20,6 @@
 #include <QWindow>
 
 #include <cmath>
-
-namespace {
-
-constexpr int kValueShownMs = 1500;
-const QColor kReadingLine(80, 80, 80);
-const QColor kValueText(170, 170, 170);
-
-// Each pixel of rect at least as light as grey, channel by channel: what CompositionMode_Lighten
-// gives on an opaque picture, which Qt does pixel by pixel on its slowest path, most of a frame's time.
-void lighten(QImage &picture, const QRect &rect, const QColor &grey)
-{
-    const QRect r = rect.intersected(picture.rect());
-    const int red = grey.red(), green = grey.green(), blue = grey.blue();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            line[x] = qRgb(std::max(qRed(line[x]), red), std::max(qGreen(line[x]), green), std::max(qBlue(line[x]), blue));
-    }
-}
-
-} // namespace
 
 StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_sheet(sheet), m_document(sheet->LyricPad->document()),
@@ -61,7 +41,7 @@ StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
     m_clock.start();
 
     m_frames.setTimerType(Qt::PreciseTimer);
-    m_frames.setInterval(16);
+    m_frames.setSingleShot(true);
     connect(&m_frames, &QTimer::timeout, this, &StageWindow::frame);
     m_valueTimer.setSingleShot(true);
     connect(&m_valueTimer, &QTimer::timeout, this, [this] {
@@ -82,6 +62,11 @@ StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
 QScrollBar *StageWindow::padPosition() const
 {
     return m_sheet->ScrollBox1->verticalScrollBar();
+}
+
+int StageWindow::readingY() const
+{
+    return Stage::readingY(size());
 }
 
 bool StageWindow::rolling() const
@@ -121,8 +106,7 @@ void StageWindow::placeOn(QScreen *screen)
         showFullScreen();
     // A frame at the screen's own pace.
     const qreal hz = screen->refreshRate();
-    m_framePeriod = hz >= 30 && hz <= 240 ? int(1000 / hz) : 16;
-    m_frames.setInterval(m_framePeriod);
+    m_framePeriod = 1 / (hz >= 30 && hz <= 240 ? hz : 60);
 }
 
 void StageWindow::screenRemoved(QScreen *screen)
@@ -268,8 +252,15 @@ double StageWindow::yOfPad(double padPosition) const
 void StageWindow::wake()
 {
     // Something moved: frames at the screen's pace again, whatever the roll's own wait was.
-    if (isVisible() && (!m_frames.isActive() || m_frames.interval() != m_framePeriod))
-        m_frames.start(m_framePeriod);
+    if (!isVisible() || (m_frames.isActive() && m_frames.remainingTime() <= std::ceil(m_framePeriod * 1000)))
+        return;
+    m_nextFrame = now() + m_framePeriod;
+    frameAt(m_nextFrame);
+}
+
+void StageWindow::frameAt(double at)
+{
+    m_frames.start(std::max(1, int(std::ceil((at - now()) * 1000))));
 }
 
 void StageWindow::frame()
@@ -303,13 +294,12 @@ void StageWindow::frame()
         m_frames.stop(); // nothing moves: no frames, no work
         return;
     }
-    // The stage's own roll draws its next frame once that shows the next pixel, never
-    // sooner than the screen's next frame: no frame that moves nothing, nor a gap of two.
-    // Counted from now, not from the last frame, or it would come a little too soon.
-    if (m_stageLeads && rolling)
-        m_frames.start(std::max(m_framePeriod, int(std::ceil((m_roll.nextPixelAt(t) - t) * 1000))));
-    else if (m_frames.interval() != m_framePeriod)
-        m_frames.start(m_framePeriod);
+    // At the screen's pace, on its grid of frames (a timer of whole milliseconds would drift off
+    // it); a frame that came late starts the grid again from now.
+    m_nextFrame = std::max(m_nextFrame + m_framePeriod, t + m_framePeriod / 2);
+    // The stage's own roll draws its next frame once that shows the next pixel, never sooner
+    // than the screen's next frame: no frame that moves nothing, nor a gap of two.
+    frameAt(m_stageLeads && rolling ? std::max(m_nextFrame, m_roll.nextPixelAt(t)) : m_nextFrame);
 }
 
 // The pad's view goes with the stage's roll, as a hand scroll would take it.
@@ -335,12 +325,12 @@ void StageWindow::scrollTo(int offset)
         update();
     } else {
         // What is drawn moves; the reading line and the value line stay, so their bands are drawn again.
-        const bool flipped = m_settings.mirror == Stage::Mirror::Vertical || m_settings.mirror == Stage::Mirror::Both;
-        scroll(0, flipped ? d : -d);
+        scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d);
         const int y = readingY();
-        update(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
         if (!m_value.isEmpty())
             update(onScreen(valueRect().adjusted(0, -std::abs(d), 0, 0)));
+        // Drawn now with the strip that came into view: no event to wait for, one flush a frame.
+        repaint(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
     }
     emit moved(int(std::lround(std::abs(d) * devicePixelRatioF())));
 }
@@ -356,214 +346,20 @@ void StageWindow::updateReadingLine()
     QAccessible::updateAccessibility(&event);
 }
 
-QTransform StageWindow::mirrorTransform() const
-{
-    switch (m_settings.mirror) {
-    case Stage::Mirror::Horizontal: return QTransform(-1, 0, 0, 1, width(), 0);
-    case Stage::Mirror::Vertical: return QTransform(1, 0, 0, -1, 0, height());
-    case Stage::Mirror::Both: return QTransform(-1, 0, 0, -1, width(), height());
-    case Stage::Mirror::None: break;
-    }
-    return QTransform();
-}
-
 QRect StageWindow::onScreen(const QRect &picture) const
 {
-    return mirrorTransform().mapRect(picture);
+    return Stage::mirrorTransform(m_settings.mirror, size()).mapRect(picture);
 }
 
 QRect StageWindow::valueRect() const
 {
-    const int h = std::max(12, height() / 30) * 2;
-    return QRect(0, height() - h, width(), h);
+    return Stage::valueRect(size());
 }
 
 void StageWindow::paintEvent(QPaintEvent *event)
 {
-    // Only the strips asked for, each on its own: after a scroll they are a few rows at the
-    // reading line and at an edge, far apart, and their bounding rectangle is most of the screen.
-    QPainter screen(this);
-    for (const QRect &target : event->region())
-        screen.drawImage(target.topLeft(), strip(target));
-}
-
-// A strip of the screen: drawn the right way round, then turned through the mirror,
-// a flipped copy of the same pixels whatever the mirror.
-QImage StageWindow::strip(const QRect &target) const
-{
-    const QRect area = mirrorTransform().inverted().mapRect(target);
-    const qreal dpr = devicePixelRatioF();
-    QImage picture(area.size() * dpr, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(dpr);
-    picture.fill(Qt::black);
-    const int y = readingY();
-    {
-        QPainter p(&picture);
-        p.translate(-area.topLeft());
-        const int originY = y - m_offset;
-        m_text.draw(p, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
-    }
-    // Over the text, lightening only: the type stays white, the black around it turns dim grey.
-    const QRect band = QRect(0, y - 1, width(), 2).intersected(area).translated(-area.topLeft());
-    if (!band.isEmpty())
-        lighten(picture, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr).toRect(), kReadingLine);
-    if (!m_value.isEmpty() && area.intersects(valueRect())) {
-        QPainter p(&picture);
-        p.translate(-area.topLeft());
-        const QRect r = valueRect();
-        p.fillRect(r, Qt::black);
-        QFont f = font();
-        f.setPixelSize(r.height() / 2);
-        p.setFont(f);
-        p.setPen(kValueText);
-        p.drawText(r, Qt::AlignCenter, m_value);
-    }
-    const bool h = m_settings.mirror == Stage::Mirror::Horizontal || m_settings.mirror == Stage::Mirror::Both;
-    const bool v = m_settings.mirror == Stage::Mirror::Vertical || m_settings.mirror == Stage::Mirror::Both;
-    return h || v ? picture.mirrored(h, v) : picture;
-}
-
-void StageWindow::keyPressEvent(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const bool ctrl = mods == Qt::ControlModifier;
-    if (mods != Qt::NoModifier && !ctrl) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    const double t = now();
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_F11:
-        close();
-        return;
-    case Qt::Key_F5:
-        m_sheet->Gulung->click();
-        return;
-    case Qt::Key_F6:
-        m_sheet->PauseButton->click();
-        return;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (ctrl)
-            setLines(m_settings.lines - 1);
-        else
-            setPace(StageRoll::nextPace(m_roll.pace()));
-        return;
-    case Qt::Key_Minus:
-        if (ctrl)
-            setLines(m_settings.lines + 1);
-        else
-            setPace(StageRoll::previousPace(m_roll.pace()));
-        return;
-    default:
-        break;
-    }
-    if (ctrl) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Space:
-        toggleRoll();
-        break;
-    case Qt::Key_Up:
-        setPace(StageRoll::nextPace(m_roll.pace()));
-        break;
-    case Qt::Key_Down:
-        setPace(StageRoll::previousPace(m_roll.pace()));
-        break;
-    case Qt::Key_PageDown:
-    case Qt::Key_PageUp:
-        // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
-        m_roll.page(t, event->key() == Qt::Key_PageDown ? 1 : -1, (m_settings.lines - 1) * m_text.rowHeight());
-        stageMoved();
-        break;
-    case Qt::Key_Home:
-        m_roll.home(t);
-        stageMoved();
-        break;
-    case Qt::Key_M:
-        stepMirror();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        break;
-    }
-}
-
-void StageWindow::wheelEvent(QWheelEvent *event)
-{
-    if (event->modifiers() & Qt::ControlModifier) {
-        const int steps = event->angleDelta().y() / 120;
-        if (steps != 0)
-            setLines(m_settings.lines - steps); // up: larger type, fewer lines
-        event->accept();
-        return;
-    }
-    QWidget::wheelEvent(event);
-}
-
-// Moved by the stage's own keys: it leads, and the pad goes with it.
-void StageWindow::stageMoved()
-{
-    m_stageLeads = true;
-    m_tickTime = -1;
-    m_padJumped = false; // what the pad did before is overtaken
-    wake();
-    frame();
-}
-
-void StageWindow::toggleRoll()
-{
-    if (m_sheet->Timer1->isActive()) {
-        // The pad's roll leads while it runs; both at once would fight over the view.
-        tell("The lyric pad is rolling: F6 pauses it");
-        return;
-    }
-    m_roll.toggle(now());
-    stageMoved();
-    describe();
-}
-
-void StageWindow::setPace(int pace)
-{
-    m_roll.setPace(now(), pace);
-    m_settings.pace = m_roll.pace();
-    m_settings.save();
-    tell(QString("%1 lines per minute").arg(m_roll.pace()));
-    describe();
-}
-
-void StageWindow::setLines(int lines)
-{
-    m_settings.lines = std::clamp(lines, Stage::Settings::MinLines, Stage::Settings::MaxLines);
-    m_settings.save();
-    applyGeometry(size());
-    update();
-    tell(QString("%1 lines on the stage").arg(m_settings.lines));
-}
-
-void StageWindow::stepMirror()
-{
-    m_settings.mirror = Stage::nextMirror(m_settings.mirror);
-    m_settings.save();
-    update();
-    tell("Mirror " + Stage::mirrorName(m_settings.mirror));
-    describe();
-}
-
-void StageWindow::tell(const QString &value)
-{
-    update(onScreen(valueRect()));
-    m_value = value;
-    m_valueTimer.start(kValueShownMs);
-}
-
-void StageWindow::describe()
-{
-    setAccessibleDescription(QString("%1 lines per minute, %2, mirror %3")
-                                 .arg(m_roll.pace())
-                                 .arg(m_roll.rollingAt(now()) ? "rolling" : "paused")
-                                 .arg(Stage::mirrorName(m_settings.mirror)));
+    QFont valueFont = font();
+    valueFont.setPixelSize(valueRect().height() / 2);
+    QPainter painter(this);
+    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, valueFont});
 }

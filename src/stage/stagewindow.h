@@ -31,7 +31,7 @@ public:
     int readingLine() const { return m_readingLine; }
     int lineCount() const { return m_text.lineCount(); }
     // Where the reading line is on the (unmirrored) picture.
-    int readingY() const { return height() / 3; }
+    int readingY() const;
     const Stage::Settings &settings() const { return m_settings; }
     bool rolling() const;
     // The stage's place: pixels from the top of its text to the reading line.
@@ -72,6 +72,7 @@ private:
     // Frames: only while something moves.
     void wake();
     void frame();
+    void frameAt(double at);
     void scrollTo(int offset);
     void updateReadingLine();
 
@@ -81,10 +82,8 @@ private:
     void stepMirror();
     void tell(const QString &value);
     void describe();
-    QTransform mirrorTransform() const;
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
-    QImage strip(const QRect &target) const;
 
     TLSheet *m_sheet;
     QTextDocument *m_document;
@@ -96,7 +95,8 @@ private:
 
     QElapsedTimer m_clock;
     QTimer m_frames;
-    int m_framePeriod = 16; // ms, the screen's own
+    double m_framePeriod = 1 / 60.0; // s, the screen's own
+    double m_nextFrame = 0;          // when the next frame is due, on the screen's pace
     int m_offset = 0;
     int m_readingLine = 1;
     bool m_wasRolling = false;

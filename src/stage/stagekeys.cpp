@@ -1,0 +1,161 @@
+// The stage's own controls: its keys and the wheel, what they change, and
+// how the stage says it (the value line, the accessible description).
+#include "stage/stagewindow.h"
+
+#include "lyricpad.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+constexpr int kValueShownMs = 1500;
+} // namespace
+
+void StageWindow::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool ctrl = mods == Qt::ControlModifier;
+    if (mods != Qt::NoModifier && !ctrl) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const double t = now();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_F11:
+        close();
+        return;
+    case Qt::Key_F5:
+        m_sheet->Gulung->click();
+        return;
+    case Qt::Key_F6:
+        m_sheet->PauseButton->click();
+        return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (ctrl)
+            setLines(m_settings.lines - 1);
+        else
+            setPace(StageRoll::nextPace(m_roll.pace()));
+        return;
+    case Qt::Key_Minus:
+        if (ctrl)
+            setLines(m_settings.lines + 1);
+        else
+            setPace(StageRoll::previousPace(m_roll.pace()));
+        return;
+    default:
+        break;
+    }
+    if (ctrl) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        toggleRoll();
+        break;
+    case Qt::Key_Up:
+        setPace(StageRoll::nextPace(m_roll.pace()));
+        break;
+    case Qt::Key_Down:
+        setPace(StageRoll::previousPace(m_roll.pace()));
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
+        m_roll.page(t, event->key() == Qt::Key_PageDown ? 1 : -1, (m_settings.lines - 1) * m_text.rowHeight());
+        stageMoved();
+        break;
+    case Qt::Key_Home:
+        m_roll.home(t);
+        stageMoved();
+        break;
+    case Qt::Key_M:
+        stepMirror();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
+    }
+}
+
+void StageWindow::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int steps = event->angleDelta().y() / 120;
+        if (steps != 0)
+            setLines(m_settings.lines - steps); // up: larger type, fewer lines
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+// Moved by the stage's own keys: it leads, and the pad goes with it.
+void StageWindow::stageMoved()
+{
+    m_stageLeads = true;
+    m_tickTime = -1;
+    m_padJumped = false; // what the pad did before is overtaken
+    wake();
+    frame();
+}
+
+void StageWindow::toggleRoll()
+{
+    if (m_sheet->Timer1->isActive()) {
+        // The pad's roll leads while it runs; both at once would fight over the view.
+        tell("The lyric pad is rolling: F6 pauses it");
+        return;
+    }
+    m_roll.toggle(now());
+    stageMoved();
+    describe();
+}
+
+void StageWindow::setPace(int pace)
+{
+    m_roll.setPace(now(), pace);
+    m_settings.pace = m_roll.pace();
+    m_settings.save();
+    tell(QString("%1 lines per minute").arg(m_roll.pace()));
+    describe();
+}
+
+void StageWindow::setLines(int lines)
+{
+    m_settings.lines = std::clamp(lines, Stage::Settings::MinLines, Stage::Settings::MaxLines);
+    m_settings.save();
+    applyGeometry(size());
+    update();
+    tell(QString("%1 lines on the stage").arg(m_settings.lines));
+}
+
+void StageWindow::stepMirror()
+{
+    m_settings.mirror = Stage::nextMirror(m_settings.mirror);
+    m_settings.save();
+    update();
+    tell("Mirror " + Stage::mirrorName(m_settings.mirror));
+    describe();
+}
+
+void StageWindow::tell(const QString &value)
+{
+    update(onScreen(valueRect()));
+    m_value = value;
+    m_valueTimer.start(kValueShownMs);
+}
+
+void StageWindow::describe()
+{
+    setAccessibleDescription(QString("%1 lines per minute, %2, mirror %3")
+                                 .arg(m_roll.pace())
+                                 .arg(m_roll.rollingAt(now()) ? "rolling" : "paused")
+                                 .arg(Stage::mirrorName(m_settings.mirror)));
+}
