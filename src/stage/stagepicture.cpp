@@ -30,7 +30,7 @@ void lighten(QImage &picture, const QRect &rect, const QColor &grey)
 
 // The reading line over what is drawn in target, lightening only: the type stays white, the black
 // around it turns dim grey. Straight on the pixels where the painter draws into a picture of
-// 32-bit pixels (the window's backing store, a grab), else by Qt's own lighten.
+// 0xAARRGGBB pixels (the window's backing store, a grab), else by Qt's own lighten.
 void drawReadingLine(QPainter &painter, const QRect &band, const QRect &target)
 {
     const QRect part = band.intersected(target);
@@ -38,8 +38,9 @@ void drawReadingLine(QPainter &painter, const QRect &band, const QRect &target)
         return;
     QPaintDevice *device = painter.paintEngine()->paintDevice();
     QImage *pixels = device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    if (pixels && pixels->depth() == 32 && pixels->format() != QImage::Format_ARGB32
-        && painter.deviceTransform().type() <= QTransform::TxScale) {
+    const bool xrgb = pixels
+        && (pixels->format() == QImage::Format_RGB32 || pixels->format() == QImage::Format_ARGB32_Premultiplied);
+    if (xrgb && painter.deviceTransform().type() <= QTransform::TxScale) {
         lighten(*pixels, painter.deviceTransform().mapRect(QRectF(part)).toAlignedRect(), kReadingLine);
         return;
     }
