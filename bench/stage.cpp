@@ -6,9 +6,11 @@
 // pad's roll with no stage, measured in the same run. The intervals between
 // the stage's moves and their sizes (its moved signal), and the time from F11
 // to the stage's first full paint after a Show; with "open", only the first
-// opening of the run, which makes the stage. Run by bench/stage.sh, with the
-// accessibility bridge on.
+// opening of the run, which makes the stage. Last, the floor under those rows:
+// a bare full-screen Qt window scrolled as the stage is (bench/barescroll.h).
+// Run by bench/stage.sh, with the accessibility bridge on.
 #include "application.h"
+#include "barescroll.h"
 #include "lyric2.h"
 #include "lyricpad.h"
 #include "longsong.h"
@@ -202,6 +204,20 @@ int main(int argc, char *argv[])
     LSheet->toggleStage();
     rows.push_back(measure("the pad's roll, speed 2, the stage closed", stage, seconds, padRoll(2)));
     LSheet->PauseButtonClick();
+    // The floor: Qt's own frames of that kind, 1 pixel a frame as the stage's roll at 30 lines a
+    // minute, 5 as it follows the pad's roll at speed 2 (with that roll running).
+    {
+        BareScroll bare(1);
+        rows.push_back(measure("floor: a bare window, 1 px a frame", nullptr, seconds, [&bare] { bare.start(); }));
+    }
+    {
+        BareScroll bare(5);
+        rows.push_back(measure("floor: a bare window, 5 px a frame, pad rolling", nullptr, seconds, [&] {
+            bare.start();
+            padRoll(2)();
+        }));
+        LSheet->PauseButtonClick();
+    }
 
     std::printf("stage %dx%d, lyric %d bytes, %d s a row\n", stage->width(), stage->height(), int(text.size()),
                 seconds);
