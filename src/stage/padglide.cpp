@@ -8,6 +8,8 @@ void PadGlide::tick(double t, double place, double interval)
         m_ticking = false;
         return;
     }
+    // From where the last glide was going, not where it stands: a tick that came early or late
+    // changes no step, so a frame just after a tick moves on as much as any other.
     m_from = m_to;
     m_to = place;
     m_tickTime = t;

@@ -207,7 +207,7 @@ void StageWindow::padMoved()
     wake();
 }
 
-// Just after the pad's roll moved the view: the stage glides there over the next tick.
+// Just after the pad's roll ticked: the stage glides to where it moved the view, over the next tick.
 void StageWindow::padTicked()
 {
     const double t = now();
