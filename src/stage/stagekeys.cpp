@@ -100,7 +100,6 @@ void StageWindow::wheelEvent(QWheelEvent *event)
 void StageWindow::stageMoved()
 {
     m_stageLeads = true;
-    m_tickTime = -1;
     m_padJumped = false; // what the pad did before is overtaken
     wake();
     frame();

@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_sheet(sheet), m_document(sheet->LyricPad->document()),
@@ -87,7 +88,6 @@ void StageWindow::open(const QString &screen)
         relayout();
     // The pad's place at this moment.
     m_stageLeads = false;
-    m_tickTime = -1;
     m_padJumped = true;
     placeOn(s);
     frame();
@@ -207,18 +207,14 @@ void StageWindow::padMoved()
     wake();
 }
 
-// Just after the pad's roll moved the view: the stage glides there over the next tick.
+// Just after the pad's roll ticked: the stage glides to where it moved the view, over the next tick.
 void StageWindow::padTicked()
 {
-    if (!m_padJumped)
-        return; // the tick did not move the view: the roll's end
-    m_padJumped = false;
     const double t = now();
-    // From where the last glide was going, not where the last frame was: an even pace across
-    // the ticks, so a frame just after a tick moves on as much as any other.
-    m_tickFrom = m_tickTime >= 0 ? m_tickTo : m_shownPad;
-    m_tickTo = padPosition()->value();
-    m_tickTime = t;
+    const bool moved = std::exchange(m_padJumped, false); // by this tick: a glide, not a jump
+    m_glide.tick(t, padPosition()->value(), m_sheet->Timer1->interval() / 1000.0);
+    if (!moved)
+        return; // the roll's end: the glide finishes
     if (m_stageLeads) {
         m_roll.padRollStarted(t);
         m_stageLeads = false;
@@ -234,14 +230,6 @@ void StageWindow::padRollStarted()
     m_stageLeads = false;
     m_padJumped = true;
     wake();
-}
-
-double StageWindow::padShownAt(double t) const
-{
-    const double interval = m_sheet->Timer1->interval() / 1000.0;
-    if (m_tickTime >= 0 && t - m_tickTime < interval)
-        return m_tickFrom + (m_tickTo - m_tickFrom) * (t - m_tickTime) / interval;
-    return padPosition()->value();
 }
 
 double StageWindow::yOfPad(double padPosition) const
@@ -266,17 +254,15 @@ void StageWindow::frameAt(double at)
 void StageWindow::frame()
 {
     const double t = now();
-    if (m_padJumped) {
-        m_padJumped = false;
-        m_tickTime = -1;
-        m_shownPad = padPosition()->value();
+    const bool padJumped = std::exchange(m_padJumped, false);
+    if (padJumped) {
+        m_glide.jump(padPosition()->value()); // by hand, Show or an edit: there at once
         if (!m_roll.rollingAt(t))
             m_stageLeads = false; // a paused stage follows the pad again
-        m_roll.moveTo(t, yOfPad(m_shownPad));
-    } else if (!m_stageLeads) {
-        m_shownPad = padShownAt(t);
-        m_roll.moveTo(t, yOfPad(m_shownPad));
     }
+    // The pad leads, or moved last: a hand scroll during the stage's roll, which goes on from there.
+    if (padJumped || !m_stageLeads)
+        m_roll.moveTo(t, yOfPad(m_glide.placeAt(t)));
     const bool rolling = m_roll.rollingAt(t);
     const double y = m_roll.positionAt(t);
     if (m_stageLeads)
@@ -286,11 +272,7 @@ void StageWindow::frame()
         m_wasRolling = rolling;
         describe();
     }
-    // While the pad rolls the frames go on between its ticks: stopped at a glide's end, the
-    // next would come a whole frame after the next tick, a gap of two.
-    const bool gliding = m_sheet->Timer1->isActive()
-        || (m_tickTime >= 0 && t - m_tickTime < m_sheet->Timer1->interval() / 1000.0);
-    if (!rolling && !gliding && !m_padJumped) {
+    if (!rolling && !m_glide.glidingAt(t) && !m_padJumped) {
         m_frames.stop(); // nothing moves: no frames, no work
         return;
     }
@@ -306,7 +288,7 @@ void StageWindow::frame()
 void StageWindow::moveThePad(double y)
 {
     const int value = int(std::lround(LineMap::padOf(m_text.map().placeAt(y), LyricPadEdit::LineHeight)));
-    m_shownPad = value;
+    m_glide.jump(value); // the pad's next tick glides on from here
     if (value == padPosition()->value())
         return;
     m_movingPad = true;

@@ -2,6 +2,7 @@
 // The stage: the lyric pad's text full screen for the performer, white on
 // black, large, mirrored if need be, following the pad's view or rolling it
 // at a singer's pace. Closing it only hides it.
+#include "stage/padglide.h"
 #include "stage/stageroll.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
@@ -65,7 +66,6 @@ private:
     void padTicked();
     void padRollStarted();
     void stageMoved();
-    double padShownAt(double t) const;
     double yOfPad(double padPosition) const;
     void moveThePad(double y);
 
@@ -101,10 +101,8 @@ private:
     int m_readingLine = 1;
     bool m_wasRolling = false;
     bool m_stageLeads = false; // the stage's roll or keys moved last: the pad follows the stage
-    // The pad's roll, drawn smoothly: from where the picture was at the last tick to the pad's place then.
-    double m_tickTime = -1, m_tickFrom = 0, m_tickTo = 0;
-    double m_shownPad = 0;    // the pad's position the picture shows
-    bool m_padJumped = false; // moved by hand, Show or an edit: the stage goes there at the next frame
+    PadGlide m_glide;         // the pad's place the picture shows, smoothly between the pad's ticks
+    bool m_padJumped = false; // moved since the last frame: a glide if a tick did it, else the stage goes there
     bool m_movingPad = false; // the stage is moving the pad: not a move from elsewhere
     QString m_value;          // the value line's text, while it shows
     QTimer m_valueTimer;
