@@ -6,6 +6,7 @@
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -59,6 +60,9 @@ private:
     void relayout();
     void applyGeometry(QSize size);
     void placeChanged(LineMap::Place place);
+    void layOutAround(LineMap::Place place);
+    void layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline);
+    void layOutSlice();
 
     // Who moves: the pad (by hand, Show, its roll) or the stage's own roll and keys.
     void padMoved();
@@ -92,6 +96,7 @@ private:
     StageRoll m_roll; // the stage's place, whoever leads
     QPointer<QScreen> m_screen;
     bool m_stale = true; // the text changed while hidden
+    QTimer m_layOutLater; // the lines that do not show yet, a slice at a time
 
     QElapsedTimer m_clock;
     QTimer m_frames;

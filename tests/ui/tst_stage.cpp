@@ -301,6 +301,7 @@ private slots:
         StageText text;
         text.setGeometry(1000, 100);
         text.replace(0, 0, {"before", line, "after"});
+        text.layOut(0, 3);
         QCOMPARE(text.lineCount(), 3);
         QCOMPARE(text.map().lineCount(), std::size_t(3)); // the map holds these lines, no more
         const int rows = int((text.map().top(2) - text.map().top(1)) / 100);
