@@ -31,6 +31,8 @@ public:
     // What the stage stands at: the 1-based file line at the reading line.
     int readingLine() const { return m_readingLine; }
     int lineCount() const { return m_text.lineCount(); }
+    // Where the lines fall, laid out or (while the rest waits) estimated.
+    const LineMap &map() const { return m_text.map(); }
     // Where the reading line is on the (unmirrored) picture.
     int readingY() const;
     const Stage::Settings &settings() const { return m_settings; }
