@@ -433,6 +433,7 @@ private slots:
         for (int i = 0; i < largerType; ++i)
             QTest::keyClick(stage, Qt::Key_Plus, Qt::ControlModifier);
         QVERIFY(stage->map().estimatedCount() > 0);
+        QVERIFY(!stage->map().anyEstimated(396, 406)); // what shows is laid out at once, before any paint
         QTRY_COMPARE(stage->map().estimatedCount(), std::size_t(0));
         const int rowHeight = stage->height() / stage->settings().lines;
         QCOMPARE(stage->settings().lines, 9 - largerType);
