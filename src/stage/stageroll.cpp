@@ -114,9 +114,13 @@ void StageRoll::setRowHeight(double t, int rowHeight)
     m_rowHeight = std::max(1, rowHeight);
 }
 
-void StageRoll::setEnd(double t, double end)
+
+void StageRoll::laidOut(double t, double y, double end)
 {
-    anchor(t);
+    // Both at once: the old end must not cut the new place short, nor the new end the old place.
+    const bool rolling = rollingAt(t);
     m_end = std::max(0.0, end);
-    moveTo(t, m_anchorY);
+    m_anchorTime = t;
+    m_anchorY = std::clamp(y, 0.0, m_end);
+    m_rolling = rolling && m_anchorY < m_end;
 }

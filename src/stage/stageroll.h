@@ -36,9 +36,10 @@ public:
     // The pad's own roll started: it leads, this roll stops where it is.
     void padRollStarted(double t);
 
-    // The text or the row height changed: a new end (the place is the caller's, through moveTo).
+    // The row height changed: the pace in pixels with it.
     void setRowHeight(double t, int rowHeight);
-    void setEnd(double t, double end);
+    // Laid out again: the place it stood at is now at y, the text ends at end; a roll goes on from y.
+    void laidOut(double t, double y, double end);
 
     static int nextPace(int pace);
     static int previousPace(int pace);

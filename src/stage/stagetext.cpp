@@ -1,5 +1,6 @@
 #include "stage/stagetext.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -34,13 +35,16 @@ void StageText::setGeometry(int width, int rowHeight)
     m_drawn.clear();
     m_glyphs.clear();
     m_linesKept = std::max<std::size_t>(8, std::size_t(kBytesKept / (4.0 * std::max(1, width) * rowHeight)));
+    m_charWidth = std::max(1.0, QFontMetricsF(m_font).averageCharWidth());
     std::vector<int> rows;
     rows.reserve(m_lines.size());
     for (Line &line : m_lines) {
-        line = layOut(line.layout->text());
-        rows.push_back(rowsOf(*line.layout));
+        line.layout.reset();
+        line.rows.clear();
+        rows.push_back(estimatedRows(line.text));
     }
-    m_map = LineMap(std::move(rows), rowHeight);
+    m_map = LineMap({}, rowHeight);
+    m_map.replace(0, 0, rows, true);
 }
 
 void StageText::replace(int first, int removed, const QStringList &lines)
@@ -50,8 +54,8 @@ void StageText::replace(int first, int removed, const QStringList &lines)
     std::vector<Line> made;
     std::vector<int> rows;
     for (const QString &text : lines) {
-        made.push_back(layOut(text));
-        rows.push_back(rowsOf(*made.back().layout));
+        made.push_back({text, nullptr, {}});
+        rows.push_back(estimatedRows(text));
     }
     for (int i = first; i < first + removed; ++i)
         forget(&m_lines[std::size_t(i)]);
@@ -65,10 +69,31 @@ void StageText::replace(int first, int removed, const QStringList &lines)
     const std::ptrdiff_t shift = std::ptrdiff_t(lines.size()) - removed;
     for (std::ptrdiff_t i : kept)
         m_drawn.push_back(&m_lines[std::size_t(i < first ? i : i + shift)]);
-    m_map.replace(std::size_t(first), std::size_t(removed), rows);
+    m_map.replace(std::size_t(first), std::size_t(removed), rows, true);
 }
 
-StageText::Line StageText::layOut(const QString &text) const
+void StageText::layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline)
+{
+    last = std::min(last, m_lines.size());
+    std::vector<int> rows;
+    for (std::size_t i = first; i < last && (rows.empty() || !deadline.hasExpired()); ++i) {
+        Line &line = m_lines[i];
+        if (!line.layout) {
+            line.layout = layOut(line.text);
+            line.rows.resize(std::size_t(rowsOf(*line.layout)));
+        }
+        rows.push_back(int(line.rows.size()));
+    }
+    m_map.replace(first, rows.size(), rows); // once for the run: each change sums the tops after it
+}
+
+// From the type's average advance: most lines are short, and one row is right for them.
+int StageText::estimatedRows(const QString &line) const
+{
+    return std::max(1, int(std::ceil(line.size() * m_charWidth / std::max(1, m_width - 2 * m_margin))));
+}
+
+std::unique_ptr<QTextLayout> StageText::layOut(const QString &text) const
 {
     auto layout = std::make_unique<QTextLayout>(text, m_font);
     layout->setTextOption(m_option);
@@ -83,9 +108,7 @@ StageText::Line StageText::layOut(const QString &text) const
         textLine.setPosition(QPointF(m_margin, row * m_rowHeight + std::floor((m_rowHeight - textLine.height()) / 2)));
     }
     layout->endLayout();
-    Line line{std::move(layout), {}};
-    line.rows.resize(std::size_t(rowsOf(*line.layout)));
-    return line;
+    return layout;
 }
 
 int StageText::rowsOf(const QTextLayout &layout)
@@ -178,6 +201,7 @@ void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal 
         if (lineTop >= bottom)
             break;
         const Line &line = m_lines[i];
+        // A line still waiting to be laid out has no rows yet: nothing of it is drawn.
         for (int r = 0; r < int(line.rows.size()); ++r) {
             const int rowTop = lineTop + r * m_rowHeight;
             const int from = std::max(top, rowTop), to = std::min(bottom, rowTop + m_rowHeight);

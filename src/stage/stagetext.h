@@ -2,7 +2,9 @@
 // The stage's picture of the pad's text: each file line laid out once, wrapped
 // at the stage's width less a margin, every row the same height; laid out
 // again only for a change of text, width or type size, and then only the
-// lines that changed. Qt draws type this large as outlines, not from its
+// lines that changed. A line is laid out when asked for (shaping a long
+// text takes a while): until then the map holds an estimate of its rows
+// and nothing of it is drawn. Qt draws type this large as outlines, not from its
 // glyph cache, at about 5 ms a row: so each glyph is drawn once into a
 // picture of its own, each row once from those, and the pictures of the
 // rows last drawn are kept.
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QImage>
 #include <QStringList>
+#include <QDeadlineTimer>
 #include <QTextLayout>
 
 #include <list>
@@ -24,10 +27,12 @@ class StageText {
 public:
     StageText();
 
-    // The stage's width and its row height; lays everything out again when either changes.
+    // The stage's width and its row height; every line waits to be laid out again when either changes.
     void setGeometry(int width, int rowHeight);
-    // Lines [first, first + removed) become lines.
+    // Lines [first, first + removed) become lines, waiting to be laid out.
     void replace(int first, int removed, const QStringList &lines);
+    // Lays out the lines waiting in [first, last), in order, until the deadline (one line at least).
+    void layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline = QDeadlineTimer::Forever);
 
     const LineMap &map() const { return m_map; }
     int rowHeight() const { return m_map.rowHeight(); }
@@ -43,10 +48,12 @@ public:
 
 private:
     struct Line {
-        std::unique_ptr<QTextLayout> layout;
-        mutable std::vector<QImage> rows; // drawn on first use; null until then
+        QString text;
+        std::unique_ptr<QTextLayout> layout; // none while it waits to be laid out
+        mutable std::vector<QImage> rows;    // drawn on first use; null until then
     };
-    Line layOut(const QString &line) const;
+    std::unique_ptr<QTextLayout> layOut(const QString &line) const;
+    int estimatedRows(const QString &line) const;
     static int rowsOf(const QTextLayout &layout);
     const QImage &row(const Line &line, int row, qreal devicePixelRatio) const;
     void forget(const Line *line) const;
@@ -57,6 +64,7 @@ private:
     int m_width = 0;
     int m_margin = 0;
     int m_rowHeight = 1;
+    double m_charWidth = 1; // the type's average advance, for the estimates
     std::vector<Line> m_lines;
     LineMap m_map;
     // The lines whose rows are drawn, the last used first; a few screens' worth are kept.

@@ -44,6 +44,8 @@ StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
     m_frames.setTimerType(Qt::PreciseTimer);
     m_frames.setSingleShot(true);
     connect(&m_frames, &QTimer::timeout, this, &StageWindow::frame);
+    m_layOutLater.setSingleShot(true);
+    connect(&m_layOutLater, &QTimer::timeout, this, &StageWindow::layOutSlice);
     m_valueTimer.setSingleShot(true);
     connect(&m_valueTimer, &QTimer::timeout, this, [this] {
         m_value.clear();
@@ -161,16 +163,64 @@ void StageWindow::textChanged(int position, int /*removed*/, int added)
     placeChanged(place);
 }
 
+namespace {
+// A slice of the laying out that waits: short enough that a frame or a key is hardly held up.
+constexpr int kSliceMs = 4;
+} // namespace
+
 // Laid out again: the stage stays at the same place of the text, or goes to the pad's when it follows the pad.
+// What shows there is laid out now, the rest after, from the event loop.
 void StageWindow::placeChanged(LineMap::Place place)
 {
+    layOutAround(place);
     const double t = now();
-    m_roll.setEnd(t, m_text.map().end());
-    m_roll.moveTo(t, m_text.map().yOf(place));
+    m_roll.laidOut(t, m_text.map().yOf(place), m_text.map().end());
     m_offset = int(std::lround(m_roll.positionAt(t)));
     updateReadingLine();
     update();
     wake();
+    if (m_text.map().estimatedCount() > 0)
+        m_layOutLater.start(0);
+}
+
+// What can show with place at the reading line, and a screen's worth more above and below it, laid out.
+void StageWindow::layOutAround(LineMap::Place place)
+{
+    const double screen = double(m_settings.lines) * m_text.rowHeight();
+    for (;;) {
+        // Laid out, the lines around take their real rows, and others may come into the band.
+        const double y = m_text.map().yOf(place);
+        const auto [first, last] = m_text.map().linesMeeting(y - screen, y + screen);
+        if (!m_text.map().anyEstimated(first, last))
+            return;
+        layOut(first, last, QDeadlineTimer::Forever);
+    }
+}
+
+// Lays out the lines waiting in [first, last) until the deadline. Nothing that shows moves: they are not
+// among what is drawn, and what is drawn and the stage's place go with the lines above them.
+void StageWindow::layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline)
+{
+    const LineMap &map = m_text.map();
+    const double t = now();
+    const LineMap::Place place = map.placeAt(m_roll.positionAt(t));
+    const std::size_t shown = map.placeAt(m_offset).line;
+    const double shownTop = map.top(shown);
+    m_text.layOut(first, last, deadline);
+    m_offset += int(std::lround(map.top(shown) - shownTop));
+    m_roll.laidOut(t, map.yOf(place), map.end());
+}
+
+// The lines that wait, from the stage's place on, then those above it.
+void StageWindow::layOutSlice()
+{
+    const LineMap &map = m_text.map();
+    const std::size_t next = map.nextEstimated(map.placeAt(m_offset).line);
+    if (next >= map.lineCount())
+        return;
+    layOut(next, map.lineCount(), QDeadlineTimer(kSliceMs, Qt::PreciseTimer));
+    if (map.estimatedCount() > 0)
+        m_layOutLater.start(0);
 }
 
 void StageWindow::applyGeometry(QSize size)
@@ -193,6 +243,7 @@ void StageWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_frames.stop();
+    m_layOutLater.stop(); // the text may change while hidden: laid out again at the next opening
     m_roll.pause(now());
     m_stageLeads = false;
     describe();
@@ -263,6 +314,8 @@ void StageWindow::frame()
     // The pad leads, or moved last: a hand scroll during the stage's roll, which goes on from there.
     if (padJumped || !m_stageLeads)
         m_roll.moveTo(t, yOfPad(m_glide.placeAt(t)));
+    // Whatever comes into view, or near it, laid out before it is drawn.
+    layOutAround(m_text.map().placeAt(m_roll.positionAt(t)));
     const bool rolling = m_roll.rollingAt(t);
     const double y = m_roll.positionAt(t);
     if (m_stageLeads)

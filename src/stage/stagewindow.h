@@ -7,6 +7,7 @@
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -31,6 +32,8 @@ public:
     // What the stage stands at: the 1-based file line at the reading line.
     int readingLine() const { return m_readingLine; }
     int lineCount() const { return m_text.lineCount(); }
+    // Where the lines fall, laid out or (while the rest waits) estimated.
+    const LineMap &map() const { return m_text.map(); }
     // Where the reading line is on the (unmirrored) picture.
     int readingY() const;
     const Stage::Settings &settings() const { return m_settings; }
@@ -60,6 +63,9 @@ private:
     void relayout();
     void applyGeometry(QSize size);
     void placeChanged(LineMap::Place place);
+    void layOutAround(LineMap::Place place);
+    void layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline);
+    void layOutSlice();
 
     // Who moves: the pad (by hand, Show, its roll) or the stage's own roll and keys.
     void padMoved();
@@ -92,6 +98,7 @@ private:
     StageRoll m_roll; // the stage's place, whoever leads
     QPointer<QScreen> m_screen;
     bool m_stale = true; // the text changed while hidden
+    QTimer m_layOutLater; // the lines that do not show yet, a slice at a time
 
     QElapsedTimer m_clock;
     QTimer m_frames;

@@ -132,6 +132,58 @@ private slots:
         got.push_back(map.height());
         QCOMPARE(got, tops);
     }
+
+    // Lines laid out later: which meet a band, which wait, which comes next.
+    void estimates_data()
+    {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<int>("first"); // the lines meeting [top, bottom)
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("next"); // the next to lay out from line `from`
+        // Lines of 1, 3, 1, 1 rows; lines 1 and 3 estimated.
+        QTest::newRow("a band within the wrapped line") << 150.0 << 250.0 << 1 << 2 << 0 << 1;
+        QTest::newRow("a band over two lines") << 350.0 << 450.0 << 1 << 3 << 2 << 3;
+        QTest::newRow("a band ending at a line's top") << 0.0 << 100.0 << 0 << 1 << 1 << 1;
+        QTest::newRow("a band above the text: the first line") << -300.0 << -100.0 << 0 << 1 << 3 << 3;
+        QTest::newRow("a band past the text: the last line") << 900.0 << 1000.0 << 3 << 4 << 99 << 1;
+        QTest::newRow("none after the place: the first above it") << 0.0 << 600.0 << 0 << 4 << 4 << 1;
+    }
+    void estimates()
+    {
+        QFETCH(double, top);
+        QFETCH(double, bottom);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, from);
+        QFETCH(int, next);
+        LineMap map({1}, 100);
+        map.replace(1, 0, {3}, true);
+        map.replace(2, 0, {1});
+        map.replace(3, 0, {1}, true);
+        QCOMPARE(map.height(), 600.0);
+        QCOMPARE(map.estimatedCount(), std::size_t(2));
+        const auto band = map.linesMeeting(top, bottom);
+        QCOMPARE(int(band.first), first);
+        QCOMPARE(int(band.second), last);
+        QCOMPARE(int(map.nextEstimated(std::size_t(from))), next);
+    }
+
+    // Laid out, a line's rows are known; replaced lines take their flags with them.
+    void estimatesReplaced()
+    {
+        LineMap map({1, 1}, 100);
+        map.replace(0, 2, {1, 2, 1}, true);
+        QCOMPARE(map.estimatedCount(), std::size_t(3));
+        map.replace(1, 1, {3});
+        QCOMPARE(map.estimatedCount(), std::size_t(2));
+        QVERIFY(map.estimated(0) && !map.estimated(1) && map.estimated(2));
+        QVERIFY(map.anyEstimated(0, 2) && !map.anyEstimated(1, 2));
+        map.replace(0, 3, {});
+        QCOMPARE(map.estimatedCount(), std::size_t(0));
+        QCOMPARE(map.nextEstimated(0), map.lineCount());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestLineMap)

@@ -36,7 +36,9 @@ class TestStageRoll : public QObject {
             else if (op == "pad")
                 roll.padRollStarted(t);
             else if (op == "end")
-                roll.setEnd(t, w[2].toDouble());
+                roll.laidOut(t, roll.positionAt(t), w[2].toDouble()); // the same place, another end
+            else if (op == "laidout")
+                roll.laidOut(t, w[2].toDouble(), w[3].toDouble());
             else if (op == "rows")
                 roll.setRowHeight(t, w[2].toInt());
             else
@@ -83,6 +85,14 @@ private slots:
         QTest::newRow("home while rolling: rolls on from the top") << "0 start; 5 home" << 6.0 << 20.0 << true << 20;
         QTest::newRow("a shorter text: its end") << "0 move 800; 1 end 500" << 2.0 << 500.0 << false << 20;
         QTest::newRow("a longer text: rolls on to its end") << "0 start; 1 end 2000" << 61.0 << 1220.0 << true << 20;
+        // Lines above the place laid out while it rolls: it goes on from the same place, wherever that now is.
+        QTest::newRow("laid out: the place and the end nearer") << "0 start; 10 laidout 150 180" << 11.0 << 170.0
+                                                                << true << 20;
+        QTest::newRow("laid out: the place past the old end") << "0 start; 49 laidout 1500 2000" << 50.0 << 1520.0
+                                                              << true << 20;
+        QTest::newRow("laid out while paused") << "0 move 500; 1 laidout 520 2000" << 5.0 << 520.0 << false << 20;
+        QTest::newRow("laid out: the place past the new end") << "0 start; 10 laidout 900 800" << 11.0 << 800.0
+                                                              << false << 20;
         QTest::newRow("larger rows: faster in pixels") << "0 start; 1 rows 120" << 2.0 << 60.0 << true << 20;
     }
     void roll()

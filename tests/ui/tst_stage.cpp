@@ -20,9 +20,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -31,6 +33,11 @@ namespace {
 
 // Full blocks: a line of them is white across the middle of its row; an empty line is black there.
 const QString kBlocks(12, QChar(0x2588));
+// Two words each wider than half the stage's text width and narrower than the whole, on the
+// offscreen screen's 800 x 800 stage at 8 or 9 lines, and on a 1000-pixel one with 100-pixel rows: two rows.
+const QString kTwoRows = QString(10, 'M') + ' ' + QString(10, 'M');
+// Narrow letters: one row there, though as many average letters would take two.
+const QString kOneNarrowRow(36, 'i');
 
 } // namespace
 
@@ -64,6 +71,18 @@ class TestStage : public QObject {
         LSheet->JudulClick();
         LSheet->ShowClick();
     }
+    // A lyric of n lines: pairs of a line of kTwoRows and one of kOneNarrowRow, three rows a pair.
+    QString pairs(int n)
+    {
+        QByteArray bytes;
+        for (int i = 0; i < n; ++i)
+            bytes += (i % 2 ? kOneNarrowRow : kTwoRows).toUtf8() + "\r\n";
+        const QString path = dir->filePath("pairs.txt");
+        Fixture::write(path, bytes);
+        return path;
+    }
+    // The y of each line of a lyric of pairs, by hand: three rows a pair, two for its first line.
+    static double pairsTop(int line, int rowHeight) { return (line / 2 * 3 + line % 2 * 2) * double(rowHeight); }
     static QScrollBar *padPosition() { return LSheet->ScrollBox1->verticalScrollBar(); }
     static StageWindow *openStage()
     {
@@ -301,6 +320,7 @@ private slots:
         StageText text;
         text.setGeometry(1000, 100);
         text.replace(0, 0, {"before", line, "after"});
+        text.layOut(0, 3);
         QCOMPARE(text.lineCount(), 3);
         QCOMPARE(text.map().lineCount(), std::size_t(3)); // the map holds these lines, no more
         const int rows = int((text.map().top(2) - text.map().top(1)) / 100);
@@ -311,6 +331,132 @@ private slots:
         QVERIFY2(rows >= atLeast, qPrintable(QString("%1 rows, at least %2").arg(rows).arg(atLeast)));
         QCOMPARE(rows > 1, wraps);
         QCOMPARE(text.map().top(1), 100.0); // "before" takes one row
+    }
+
+    // A line is laid out when asked for; until then it has an estimate and nothing of it is drawn.
+    void layOutWhenAsked_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("deadlineMs"); // -1: none
+        QTest::addColumn<QString>("waiting"); // each line: + laid out, - waiting
+        QTest::newRow("nothing asked") << 0 << 0 << -1 << "----";
+        QTest::newRow("a run in the middle") << 1 << 3 << -1 << "-++-";
+        QTest::newRow("everything") << 0 << 4 << -1 << "++++";
+        QTest::newRow("past the end") << 2 << 99 << -1 << "--++";
+        QTest::newRow("the deadline passed: one line still") << 1 << 4 << 0 << "-+--";
+    }
+    void layOutWhenAsked()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, waiting);
+        StageText text;
+        text.setGeometry(1000, 100);
+        text.replace(0, 0, {kTwoRows, "", "short", QString(kTwoRows + ' ').repeated(2).trimmed()});
+        QImage untouched(1000, 1000, QImage::Format_RGB32);
+        untouched.fill(Qt::red);
+        QImage picture = untouched;
+        QPainter p(&picture);
+        text.draw(p, 0, 0, 1000, 1);
+        p.end();
+        QCOMPARE(picture, untouched); // nothing drawn of the lines that wait
+        text.layOut(std::size_t(first), std::size_t(last),
+                    deadlineMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(deadlineMs));
+        QString got;
+        for (std::size_t i = 0; i < 4; ++i)
+            got += text.map().estimated(i) ? '-' : '+';
+        QCOMPARE(got, waiting);
+        QCOMPARE(text.map().estimatedCount(), std::size_t(waiting.count('-')));
+        // Once all is laid out: the rows by hand, 2, 1, 1 and 4.
+        text.layOut(0, 4);
+        std::vector<double> tops;
+        for (std::size_t i = 0; i <= 4; ++i)
+            tops.push_back(text.map().top(i));
+        QCOMPARE(tops, std::vector<double>({0, 200, 300, 400, 800}));
+        // Another width: every line waits again.
+        text.setGeometry(1200, 100);
+        QCOMPARE(text.map().estimatedCount(), std::size_t(4));
+    }
+
+    // Opening a long lyric lays out what shows first, the rest after: the picture and the place are
+    // right at once, and stay as the rest comes in, which ends as a whole layout would.
+    void laysOutTheRestAfter()
+    {
+        show(pairs(1000));
+        padPosition()->setValue(16 * 400 + 4); // a quarter into line 401, the first of a pair: its first row
+        StageWindow *stage = LSheet->stage();
+        stage->open(); // no events yet: only what the first paint needs is laid out
+        QCOMPARE(stage->size(), QSize(800, 800)); // the fixture's rows are counted at this size
+        const int rowHeight = stage->height() / stage->settings().lines;
+        QVERIFY(stage->map().estimatedCount() > 900);
+        QVERIFY(!stage->map().anyEstimated(396, 406)); // a screen above the place and below it
+        QCOMPARE(stage->readingLine(), 401);
+        const int shift = stage->offset() - int(pairsTop(400, rowHeight) + rowHeight / 2);
+        const QImage first = stage->grab().toImage();
+        QVERIFY(typeWhiteOnReadingLine(stage)); // the reading line across the middle of its first row
+        QTRY_COMPARE(stage->map().estimatedCount(), std::size_t(0));
+        QCOMPARE(stage->offset(), pairsTop(400, rowHeight) + rowHeight / 2);
+        QVERIFY(shift != 0); // the lines above were estimated wrong: the place moved, the picture did not
+        QCOMPARE(stage->readingLine(), 401);
+        QCOMPARE(stage->grab().toImage(), first);
+        QCOMPARE(stage->map().top(999), pairsTop(999, rowHeight));
+        QCOMPARE(stage->map().height(), pairsTop(1000, rowHeight) + rowHeight); // and the empty line after the last break
+    }
+
+    // An edit or another type size while the rest waits: it ends laid out as a whole, at the same place.
+    void changesWhileTheRestWaits_data()
+    {
+        QTest::addColumn<int>("insertAt"); // where a pair of lines is typed; -1: none
+        QTest::addColumn<int>("largerType"); // Ctrl+Plus presses
+        QTest::newRow("a pair typed at the top") << 0 << 0;
+        QTest::newRow("a pair typed in the lines that wait") << 800 << 0;
+        QTest::newRow("larger type") << -1 << 1;
+        QTest::newRow("a pair typed, then larger type") << 800 << 1;
+    }
+    void changesWhileTheRestWaits()
+    {
+        QFETCH(int, insertAt);
+        QFETCH(int, largerType);
+        show(pairs(1000));
+        padPosition()->setValue(16 * 400 + 8);
+        StageWindow *stage = LSheet->stage();
+        stage->open();
+        QVERIFY(stage->map().estimatedCount() > 900);
+        int lines = 1000;
+        if (insertAt >= 0) {
+            QTextCursor at(LSheet->LyricPad->document()->findBlockByNumber(insertAt));
+            at.insertText(kTwoRows + "\n" + kOneNarrowRow + "\n");
+            lines += 2;
+        }
+        for (int i = 0; i < largerType; ++i)
+            QTest::keyClick(stage, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(stage->map().estimatedCount() > 0);
+        QVERIFY(!stage->map().anyEstimated(396, 406)); // what shows is laid out at once, before any paint
+        QTRY_COMPARE(stage->map().estimatedCount(), std::size_t(0));
+        const int rowHeight = stage->height() / stage->settings().lines;
+        QCOMPARE(stage->settings().lines, 9 - largerType);
+        QCOMPARE(stage->lineCount(), lines + 1);
+        QCOMPARE(stage->map().height(), pairsTop(lines, rowHeight) + rowHeight); // and the empty line after the last break
+        QCOMPARE(stage->readingLine(), 401); // where the pad's view is
+        QCOMPARE(stage->offset(), pairsTop(400, rowHeight) + rowHeight);
+    }
+
+    // Page keys into lines still waiting: they are laid out as they come into view, the place by hand.
+    void pagesOverLinesThatWait()
+    {
+        show(pairs(1000));
+        StageWindow *stage = LSheet->stage();
+        stage->open();
+        QVERIFY(stage->map().estimatedCount() > 900);
+        QList<int> lines;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(stage, Qt::Key_PageDown); // 8 rows on: rows 8, 16 and 24, three rows a pair
+            lines << stage->readingLine();
+        }
+        QCOMPARE(lines, QList<int>({6, 11, 17}));
+        QVERIFY(stage->map().estimatedCount() > 900); // only what shows was laid out
     }
 
     // The stage's roll moves the pad's view, and nothing else of the pad.
