@@ -156,6 +156,32 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
     return picture;
 }
 
+const StageText::Glyph &StageText::glyph(const QRawFont &font, quint32 index, int quarter) const
+{
+    QHash<quint64, Glyph> &face = m_glyphs[font.familyName() + ' ' + font.styleName()];
+    const quint64 key = quint64(index) << 2 | quint64(quarter);
+    auto found = face.constFind(key);
+    if (found != face.constEnd())
+        return *found;
+    Glyph made;
+    const QImage coverage = font.alphaMapForGlyph(index, QRawFont::PixelAntialiasing, QTransform::fromTranslate(quarter / 4.0, 0))
+                                .convertToFormat(QImage::Format_Alpha8);
+    const QRectF bounds = font.boundingRect(index);
+    if (!coverage.isNull()) {
+        made.picture = QImage(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < coverage.height(); ++y) {
+            const uchar *from = coverage.constScanLine(y);
+            QRgb *to = reinterpret_cast<QRgb *>(made.picture.scanLine(y));
+            for (int x = 0; x < coverage.width(); ++x)
+                to[x] = qRgba(from[x], from[x], from[x], from[x]);
+        }
+        made.offset = bounds.topLeft();
+    } else {
+        made.byQt = !bounds.isEmpty(); // else a space: nothing to draw
+    }
+    return *face.insert(key, made);
+}
+
 void StageText::drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const
 {
     for (const QGlyphRun &run : row.glyphRuns()) {
@@ -165,29 +191,16 @@ void StageText::drawRow(QPainter &painter, const QTextLine &row, QPointF origin)
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const QPointF at = positions[i] + origin;
             const int quarter = int((at.x() - std::floor(at.x())) * 4);
-            const QString key = QString("%1 %2 %3 %4").arg(font.familyName(), font.styleName()).arg(glyphs[i]).arg(quarter);
-            auto picture = m_glyphs.constFind(key);
-            if (picture == m_glyphs.constEnd()) {
-                const QImage coverage =
-                    font.alphaMapForGlyph(glyphs[i], QRawFont::PixelAntialiasing, QTransform::fromTranslate(quarter / 4.0, 0));
-                QImage white(coverage.size(), QImage::Format_ARGB32_Premultiplied);
-                for (int y = 0; y < coverage.height(); ++y)
-                    for (int x = 0; x < coverage.width(); ++x) {
-                        const int a = qAlpha(coverage.pixel(x, y));
-                        white.setPixel(x, y, qRgba(a, a, a, a));
-                    }
-                picture = m_glyphs.insert(key, white);
-            }
-            if (picture->isNull()) { // a glyph the font cannot give as coverage (a colour one): as Qt draws it
+            const Glyph &g = glyph(font, glyphs[i], quarter);
+            if (g.byQt) {
                 QGlyphRun one = run;
                 one.setGlyphIndexes({glyphs[i]});
                 one.setPositions({positions[i]});
                 painter.setPen(Qt::white);
                 painter.drawGlyphRun(origin, one);
-                continue;
+            } else if (!g.picture.isNull()) {
+                painter.drawImage(QPointF(std::floor(at.x()) + g.offset.x(), at.y() + g.offset.y()).toPoint(), g.picture);
             }
-            const QRectF bounds = font.boundingRect(glyphs[i]);
-            painter.drawImage(QPointF(std::floor(at.x()) + bounds.left(), at.y() + bounds.top()).toPoint(), *picture);
         }
     }
 }

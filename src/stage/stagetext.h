@@ -22,6 +22,7 @@
 #include <vector>
 
 class QPainter;
+class QRawFont;
 
 class StageText {
 public:
@@ -71,6 +72,13 @@ private:
     mutable std::list<const Line *> m_drawn;
     std::size_t m_linesKept = 8;
     mutable int m_rowsDrawn = 0;
-    // Each glyph's picture, white with its coverage as alpha, by font, glyph and quarter pixel.
-    mutable QHash<QString, QImage> m_glyphs;
+    // Each glyph's picture, white with its coverage as alpha, and where it sits from the pen.
+    struct Glyph {
+        QImage picture;
+        QPointF offset;
+        bool byQt = false; // no coverage to be had (a colour glyph): drawn as Qt draws it
+    };
+    const Glyph &glyph(const QRawFont &font, quint32 index, int quarter) const;
+    // By face, then by glyph and quarter pixel.
+    mutable QHash<QString, QHash<quint64, Glyph>> m_glyphs;
 };
