@@ -21,6 +21,8 @@ StageText::StageText() : m_map({}, 1)
 namespace {
 // The pictures kept: about 24 MB, some three screens' worth of full-width rows whatever the type size.
 constexpr double kBytesKept = 24e6;
+// Pictures given back and kept for the rows that come next: a few lines' worth.
+constexpr std::size_t kSpareKept = 8;
 } // namespace
 
 void StageText::setGeometry(int width, int rowHeight)
@@ -33,6 +35,7 @@ void StageText::setGeometry(int width, int rowHeight)
     // The type fills most of the row; what is left is the space between rows.
     m_font.setPixelSize(std::max(1, rowHeight * 3 / 4));
     m_drawn.clear();
+    m_spare.clear();
     m_glyphs.clear();
     m_linesKept = std::max<std::size_t>(8, std::size_t(kBytesKept / (4.0 * std::max(1, width) * rowHeight)));
     m_charWidth = std::max(1.0, QFontMetricsF(m_font).averageCharWidth());
@@ -119,8 +122,18 @@ int StageText::rowsOf(const QTextLayout &layout)
 void StageText::forget(const Line *line) const
 {
     m_drawn.remove(line);
-    for (QImage &picture : line->rows)
+    release(*line);
+}
+
+// A line's pictures go back to be drawn over again: a new picture of a row's size each time
+// a line comes into view is fresh memory from the system, a page fault for each of its pages.
+void StageText::release(const Line &line) const
+{
+    for (QImage &picture : line.rows) {
+        if (picture.width() == m_width * picture.devicePixelRatio() && m_spare.size() < kSpareKept)
+            m_spare.push_back(std::move(picture));
         picture = QImage();
+    }
 }
 
 const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) const
@@ -132,19 +145,24 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
     while (m_drawn.size() > m_linesKept) {
         const Line *oldest = m_drawn.back();
         m_drawn.pop_back();
-        for (QImage &picture : oldest->rows)
-            picture = QImage();
+        release(*oldest);
     }
     QImage &picture = line.rows[std::size_t(row)];
     if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio) {
-        // As wide as its type (and a little for glyphs that reach past their advance): most rows are
-        // short, and the strip around them is black already.
+        // A row of type as wide as the stage, from those given back where there is one; an empty
+        // row a single pixel, the strip around it is black already.
         const bool hasText = row < line.layout->lineCount();
-        const int width = hasText ? std::min(m_width, int(std::ceil(m_margin + line.layout->lineAt(row).naturalTextWidth()))
-                                                          + m_rowHeight / 2)
-                                  : 1;
-        picture = QImage(QSize(width, m_rowHeight) * devicePixelRatio, QImage::Format_RGB32);
-        picture.setDevicePixelRatio(devicePixelRatio);
+        const QSize size = QSize(hasText ? m_width : 1, m_rowHeight) * devicePixelRatio;
+        const auto spare = std::find_if(m_spare.begin(), m_spare.end(), [&](const QImage &p) {
+            return p.size() == size && p.devicePixelRatio() == devicePixelRatio;
+        });
+        if (spare != m_spare.end()) {
+            picture = std::move(*spare);
+            m_spare.erase(spare);
+        } else {
+            picture = QImage(size, QImage::Format_RGB32);
+            picture.setDevicePixelRatio(devicePixelRatio);
+        }
         picture.fill(Qt::black);
         QPainter p(&picture);
         p.setPen(Qt::white);

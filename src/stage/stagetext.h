@@ -58,6 +58,7 @@ private:
     static int rowsOf(const QTextLayout &layout);
     const QImage &row(const Line &line, int row, qreal devicePixelRatio) const;
     void forget(const Line *line) const;
+    void release(const Line &line) const;
     void drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const;
 
     QFont m_font;
@@ -71,6 +72,7 @@ private:
     // The lines whose rows are drawn, the last used first; a few screens' worth are kept.
     mutable std::list<const Line *> m_drawn;
     std::size_t m_linesKept = 8;
+    mutable std::vector<QImage> m_spare; // pictures of rows no longer kept, to draw new rows on
     mutable int m_rowsDrawn = 0;
     // Each glyph's picture, white with its coverage as alpha, and where it sits from the pen.
     struct Glyph {
