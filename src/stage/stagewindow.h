@@ -34,6 +34,8 @@ public:
     int lineCount() const { return m_text.lineCount(); }
     // Where the lines fall, laid out or (while the rest waits) estimated.
     const LineMap &map() const { return m_text.map(); }
+    // How many rows it has drawn into pictures: for the tests of the pictures kept.
+    int rowsDrawn() const { return m_text.rowsDrawn(); }
     // Where the reading line is on the (unmirrored) picture.
     int readingY() const;
     const Stage::Settings &settings() const { return m_settings; }

@@ -333,6 +333,33 @@ private slots:
         QCOMPARE(text.map().top(1), 100.0); // "before" takes one row
     }
 
+    // Rows that come into view are drawn on the pictures of rows no longer kept: after jumps through
+    // more lines than are kept, what shows is what a stage that never drew anything else shows.
+    void rowsDrawnOverOthersShowOnlyTheirOwn()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 400; ++i)
+            bytes += "Line " + QByteArray::number(i) + ' ' + QByteArray(i % 9 * 3, 'W') + "\r\n";
+        const QString path = dir->filePath("many.txt");
+        Fixture::write(path, bytes);
+        show(path);
+        Stage::Settings settings;
+        StageWindow travelled(LSheet, settings);
+        travelled.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&travelled));
+        for (int line = 0; line <= 360; line += 8) {
+            padPosition()->setValue(16 * line);
+            QTRY_COMPARE(travelled.readingLine(), line + 1);
+            QCoreApplication::processEvents(); // drawn there
+        }
+        QVERIFY(travelled.rowsDrawn() > 2 * 200); // far more rows than are kept
+        StageWindow fresh(LSheet, settings);
+        fresh.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QTRY_COMPARE(fresh.readingLine(), 361);
+        QCOMPARE(travelled.grab().toImage(), fresh.grab().toImage());
+    }
+
     // A line is laid out when asked for; until then it has an estimate and nothing of it is drawn.
     void layOutWhenAsked_data()
     {
