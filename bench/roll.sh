@@ -10,8 +10,7 @@ fi
 here=$(dirname "$0")
 . "$here/../tests/e2e/xsession.sh"
 xs_start
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-XS_PIDS+=($!)
+xs_accessibility_bus
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 echo "-- accessibility bridge on"
 "$1/bench/bench_roll" "${2:-400}"

@@ -13,8 +13,7 @@ program=$(realpath "$1")/bench/bench_stage
 . "$here/../tests/e2e/xsession.sh"
 xs_work_folder
 XS_SCREEN=1920x1080x24 xs_start
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-XS_PIDS+=($!)
+xs_accessibility_bus
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$XS_WORK"
 mkdir -p "$XS_WORK/Versidra"
 printf '[stage]\npace=30\n' >"$XS_WORK/Versidra/Versidra.conf"

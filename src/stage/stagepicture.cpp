@@ -95,7 +95,9 @@ void paint(QPainter &painter, const QRegion &region, const StageText &text, cons
         const QRect value = valueRect(scene.size);
         if (!scene.value.isEmpty() && area.intersects(value)) {
             painter.fillRect(value, Qt::black);
-            painter.setFont(scene.valueFont);
+            QFont font = scene.font;
+            font.setPixelSize(value.height() / 2);
+            painter.setFont(font);
             painter.setPen(kValueText);
             painter.drawText(value, Qt::AlignCenter, scene.value);
         }

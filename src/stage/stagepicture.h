@@ -23,7 +23,7 @@ struct Scene {
     int offset = 0;        // pixels from the text's top to the reading line
     Mirror mirror = Mirror::None;
     QString value;         // the value line, empty when it does not show
-    QFont valueFont;
+    QFont font;            // the value line's face; its size goes with the stage's
 };
 
 // Where the reading line is: a third of the way down.

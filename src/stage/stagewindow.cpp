@@ -281,8 +281,6 @@ QRect StageWindow::valueRect() const
 
 void StageWindow::paintEvent(QPaintEvent *event)
 {
-    QFont valueFont = font();
-    valueFont.setPixelSize(valueRect().height() / 2);
     QPainter painter(this);
-    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, valueFont});
+    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, font()});
 }

@@ -3,6 +3,7 @@ and real X input (xdotool)."""
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -219,3 +220,15 @@ def double_click_word(node, word):
     x, y, w, h = t.getCharacterExtents(at + len(word) // 2, pyatspi.DESKTOP_COORDS)
     subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2", "--delay", "80",
                     "1"], check=True)
+
+
+def song_folder(prefix, lines, line=b"line %d", more=b""):
+    """A fresh folder holding long.txt, a lyric of `lines` numbered lines ended by CR LF, and
+    songs.ldb: "Song" for that lyric by its whole path, then the records in `more`."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    lyric = os.path.join(work, "long.txt")
+    with open(lyric, "wb") as f:
+        f.write(b"".join(line % i + b"\r\n" for i in range(1, lines + 1)))
+    with open(os.path.join(work, "songs.ldb"), "wb") as f:
+        f.write(b"Song;" + lyric.encode() + b"\r\n" + more)
+    return work

@@ -9,7 +9,6 @@ script=$1
 shift
 . "$here/xsession.sh"
 xs_start
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-XS_PIDS+=($!)
+xs_accessibility_bus
 # The system's Python, which has the AT-SPI bindings.
 /usr/bin/python3 "$here/$script" "$@"

@@ -1,23 +1,16 @@
 """The lyric view goes back to the top only when the pad takes the focus from
 another control of the main window; the window getting the focus back, or a
 menu, box or dialog closing, leaves a paused roll where it is."""
-import os
 import sys
-import tempfile
 import time
 
 import pyatspi
-from a11y import (Failure, active_window, app, case, click, click_at, exit_code, find, focused, keys, open_file, start,
-                  value, wait_for, walk, window, x_gone, x_window)
+from a11y import (Failure, active_window, app, case, click, click_at, exit_code, find, focused, keys, open_file,
+                  song_folder, start, value, wait_for, walk, window, x_gone, x_window)
 
 program = sys.argv[1]
 MAIN_EMPTY = (380, 60)  # under Reg., above the lyric view
-work = tempfile.mkdtemp(prefix="versidra-scroll-")
-lyric = os.path.join(work, "long.txt")
-with open(lyric, "wb") as f:
-    f.write(b"".join(b"line %d\r\n" % i for i in range(1, 61)))
-with open(os.path.join(work, "songs.ldb"), "wb") as f:
-    f.write(b"Song;" + lyric.encode() + b"\r\n")
+work = song_folder("versidra-scroll-", 60)
 
 
 def window_back():

@@ -11,8 +11,8 @@ import tempfile
 import time
 
 import pyatspi
-from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, keys, value,
-                  wait_for, walk, window, x, x_gone, x_window)
+from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, keys, song_folder,
+                  value, wait_for, walk, window, x, x_gone, x_window)
 
 program = sys.argv[1]
 FIRST = (0, 0, 1280, 1024)  # DUMMY0
@@ -20,12 +20,8 @@ SECOND = (1280, 0, 1920, 1080)  # DUMMY1
 MAIN_EMPTY = (380, 60)  # under Reg., above the lyric view
 LINE = 16  # the pad's line height in pixels
 
-work = tempfile.mkdtemp(prefix="versidra-stage-")
+work = song_folder("versidra-stage-", 300, line=b"line %d of the song", more=b"Other;other.txt\r\n")
 lyric = os.path.join(work, "long.txt")
-with open(lyric, "wb") as f:
-    f.write(b"".join(b"line %d of the song\r\n" % i for i in range(1, 301)))
-with open(os.path.join(work, "songs.ldb"), "wb") as f:
-    f.write(b"Song;" + lyric.encode() + b"\r\nOther;other.txt\r\n")
 
 
 def start(*args):

@@ -1,23 +1,16 @@
 """Where the lyric view stands on a real display: a resumed roll goes on from
 where it was paused, every roll starts at the text's first line, and while no
 roll runs the view follows the caret that keys move."""
-import os
 import subprocess
 import sys
-import tempfile
 
 import pyatspi
-from a11y import (Failure, app, case, click, exit_code, find, open_file, press, start, type_text, value, wait_for,
-                  walk, window, x_gone, x_window)
+from a11y import (Failure, app, case, click, exit_code, find, open_file, press, song_folder, start, type_text, value,
+                  wait_for, walk, window, x_gone, x_window)
 
 program = sys.argv[1]
 LINES = 60
-work = tempfile.mkdtemp(prefix="versidra-view-")
-lyric = os.path.join(work, "long.txt")
-with open(lyric, "wb") as f:
-    f.write(b"".join(b"line %d\r\n" % i for i in range(1, LINES + 1)))
-with open(os.path.join(work, "songs.ldb"), "wb") as f:
-    f.write(b"Song;" + lyric.encode() + b"\r\n")
+work = song_folder("versidra-view-", LINES)
 
 
 def tap(node):

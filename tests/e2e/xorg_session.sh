@@ -73,7 +73,6 @@ EOF
 
 XS_WORK=$(mktemp -d) # removed when the session ends
 xorg_start "$XS_WORK"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-XS_PIDS+=($!)
+xs_accessibility_bus
 # The system's Python, which has the AT-SPI bindings.
 /usr/bin/python3 "$here/$script" "$@"

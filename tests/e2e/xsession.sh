@@ -38,6 +38,13 @@ xs_window_manager() {
     unset QT_SCALE_FACTOR
 }
 
+# An accessibility bus of the session's own (inside dbus-run-session), for the
+# accessibility tree that the tests and screen readers read.
+xs_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    XS_PIDS+=($!)
+}
+
 # The id of the visible window whose title is exactly $1, waiting up to 30 s:
 # long enough for a loaded machine, and no longer than needed on any.
 xs_window() {
