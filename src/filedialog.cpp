@@ -15,7 +15,8 @@ QQueue<std::optional<QString>> g_answers; // nothing: show the dialog
 QStringList g_titles;
 QStringList g_starts;
 std::function<void(const QString &)> g_unanswered;
-const QStringList kFilters{"Lyric DB (*.ldb)", "Lyric (*.lyr)", "Text (*.txt)", "All files (*)"};
+const QString kTextFilter = "Text (*.txt)";
+const QStringList kFilters{"Lyric DB (*.ldb)", "Lyric (*.lyr)", kTextFilter, "All files (*)"};
 } // namespace
 
 QFileDialog *create(QWidget *owner, const char *name, Kind kind, const QString &defaultSuffix)
@@ -25,15 +26,28 @@ QFileDialog *create(QWidget *owner, const char *name, Kind kind, const QString &
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilters(kFilters);
     dialog->setDefaultSuffix(defaultSuffix);
+    dialog->setProperty("defaultSuffix", defaultSuffix);
     dialog->setAcceptMode(kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setProperty("defaultTitle", dialog->windowTitle());
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &filter) {
+        if (dialog->property("lyricSuffix").toBool())
+            dialog->setDefaultSuffix(filter == kTextFilter ? "txt" : "lyr");
+    });
     return dialog;
 }
 
-void useDefaultTitle(QFileDialog *dialog)
+void useDefaults(QFileDialog *dialog)
 {
     dialog->setWindowTitle(dialog->property("defaultTitle").toString());
+    dialog->setProperty("lyricSuffix", false);
+    dialog->setDefaultSuffix(dialog->property("defaultSuffix").toString());
+}
+
+void useLyricSuffix(QFileDialog *dialog)
+{
+    dialog->setProperty("lyricSuffix", true);
+    dialog->setDefaultSuffix("lyr");
 }
 
 std::optional<QString> run(QFileDialog *dialog, const QString &startAt)

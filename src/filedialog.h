@@ -19,8 +19,11 @@ enum class Kind { Open, Save };
 // before it replaces a file.
 QFileDialog *create(QWidget *owner, const char *name, Kind kind, const QString &defaultSuffix);
 
-// Gives the dialog back the caption it was created with.
-void useDefaultTitle(QFileDialog *dialog);
+// Gives the dialog back the caption and default suffix it was created with.
+void useDefaults(QFileDialog *dialog);
+// A name typed without an extension gets ".lyr", or ".txt" while the Text
+// filter is chosen: the save dialog's use for a lyric, until useDefaults.
+void useLyricSuffix(QFileDialog *dialog);
 
 // Shows the dialog with the first filter chosen, starting on startAt: a file
 // (its folder, its name filled in), a folder ending in "/" (no name), or

@@ -10,9 +10,10 @@
 bool runHandler(const std::function<void()> &handler);
 
 // Connects a signal to a handler method through the boundary; the signal's
-// arguments are not passed on (handlers read what they need themselves).
-template <class Source, class Signal, class Window>
-QMetaObject::Connection bindHandler(Source *source, Signal signal, Window *window, void (Window::*handler)())
+// arguments are not passed on (handlers read what they need themselves), nor
+// is a result (a command that says whether it did its work, to its callers).
+template <class Source, class Signal, class Window, class Result>
+QMetaObject::Connection bindHandler(Source *source, Signal signal, Window *window, Result (Window::*handler)())
 {
     return QObject::connect(source, signal, window, [window, handler] { runHandler([&] { (window->*handler)(); }); });
 }

@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -64,6 +66,7 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &glyph
 TLSheet::TLSheet()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_startFolder(QFile::encodeName(QDir::currentPath()).toStdString())
 {
     setObjectName("LSheet");
     setWindowTitle("Versidra");
@@ -98,6 +101,7 @@ void TLSheet::buildControls()
     LyricPad = new LyricPadEdit(nullptr);
     name(LyricPad, "LyricPad", "Lyric pad");
     LyricPad->setText(kGreeting);
+    LyricPad->document()->setModified(false);
     LyricPad->resize(ScrollBox1->contentsRect().size()); // fills the box; sized before it goes in
     ScrollBox1->setContent(LyricPad);
 
@@ -250,12 +254,14 @@ void TLSheet::About1Click()
 
 void TLSheet::CabutClick()
 {
+    if (!offerToSavePad())
+        return;
     if (Saved) {
         if (MessageBox::show(MessageBox::Kind::Confirmation, "Are you so sure?", MessageBox::Buttons::YesNo)
             == MessageBox::Result::No)
             return;
-    } else {
-        offerToSave(MessageBox::Buttons::YesNo); // a failed save ends Exit here
+    } else if (!offerToSave(MessageBox::Buttons::YesNo)) {
+        return; // a save that did not happen (or failed) keeps the program open
     }
     if (Help)
         Help->quit();
@@ -266,10 +272,25 @@ void TLSheet::CabutClick()
 bool TLSheet::offerToSave(MessageBox::Buttons buttons)
 {
     const MessageBox::Result answer = MessageBox::show(MessageBox::Kind::Warning, "Save your lyric database?", buttons);
+    // The user asked to save: a save that did not happen ends what asked.
     if (answer == MessageBox::Result::Yes)
-        Save1Click();
+        return Save1Click();
     // Exit's box has no Cancel: closing it goes on as No does.
     return !(buttons == MessageBox::Buttons::YesNoCancel && answer == MessageBox::Result::Cancel);
+}
+
+bool TLSheet::offerToSavePad()
+{
+    if (!LyricPad->document()->isModified())
+        return true;
+    switch (MessageBox::show(MessageBox::Kind::Warning, "Save your lyric on Lyric Pad?", MessageBox::Buttons::YesNoCancel)) {
+    case MessageBox::Result::Yes:
+        return SavePadClick();
+    case MessageBox::Result::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TLSheet::resizeEvent(QResizeEvent *event)
@@ -287,11 +308,13 @@ void TLSheet::moveEvent(QMoveEvent *event)
 
 void TLSheet::closeEvent(QCloseEvent *event)
 {
-    // Closed by its frame with unsaved changes, the window offers to save first, and
-    // Cancel calls the close off; so does a save that fails. Closing ends the program.
+    // Closed by its frame with unsaved changes, the window offers to save first, the
+    // pad's edits and then the catalogue, and Cancel calls the close off; so does a
+    // save that fails or does not happen. Closing ends the program.
     bool goOn = true;
-    if (!m_exiting && !Saved
-        && !runHandler([this, &goOn] { goOn = offerToSave(MessageBox::Buttons::YesNoCancel); }))
+    if (!m_exiting && !runHandler([this, &goOn] {
+            goOn = offerToSavePad() && (Saved || offerToSave(MessageBox::Buttons::YesNoCancel));
+        }))
         goOn = false;
     if (!goOn) {
         event->ignore();

@@ -6,7 +6,10 @@
 
 #include "messagebox.h"
 
+#include "core/filestamp.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -58,14 +61,17 @@ public:
     void About1Click();
     void New1Click();
     void Load1Click();
-    void Save1Click();
-    void SaveAs1Click();
+    // Save and Save As say whether they wrote the catalogue: not when a dialog or
+    // a question was called off. A failure is an error.
+    bool Save1Click();
+    bool SaveAs1Click();
     void JudulClick();
     void ShowClick();
     void GulungClick();
     void Timer1Timer();
     void PauseButtonClick();
-    void SavePadClick();
+    // Whether the pad's text was written (not when its dialog was cancelled).
+    bool SavePadClick();
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();
@@ -94,9 +100,20 @@ private:
     void copyTitles();
     bool saveCatalogueAs();
     void writeCatalogue(const std::string &fileName);
+    // False when the current catalogue file changed on the disk since it was
+    // read or written here and the user would not have it replaced.
+    bool mayReplaceCatalogueFile();
     // Asks whether to save the catalogue, saving on Yes; false when the user
-    // called off what asked (Cancel, where the box offers it).
+    // called off what asked (Cancel, where the box offers it) or the save that
+    // was asked for did not happen.
     bool offerToSave(MessageBox::Buttons buttons);
+    // The same for the pad's edits since the last Show, New or pad save; true
+    // when there are none.
+    bool offerToSavePad();
+    // The name a record's lyric file is opened by: a relative one taken from
+    // the catalogue file's folder, or from the start folder for a catalogue
+    // with no file yet, whatever folder the sheet's browser is in.
+    std::string lyricFileName(const std::string &recorded) const;
 
     QFileDialog *m_openDialog = nullptr;
     QFileDialog *m_saveDialog = nullptr;
@@ -104,6 +121,8 @@ private:
     // load at start. Kept as bytes, so that a name that is not valid text (given
     // on the command line) is saved back to the same file.
     std::string m_catalogueFile;
+    std::optional<FileStamp> m_catalogueStamp; // that file as last read or written here
+    const std::string m_startFolder; // the current folder at start, as bytes
     QString m_saveFileName; // the name last confirmed in the save dialog, by either of its users
     QString m_catalogueSavedAs; // the name the catalogue's Save As last confirmed
     QString m_lyricFileName; // where the pad's save starts: the file shown or last saved; empty with none

@@ -23,12 +23,14 @@ void TLSheet::New1Click()
 {
     Judul->clear();
     m_catalogueFile.clear();
+    m_catalogueStamp.reset();
     Label2->setText("File");
     Label2->adjustSize();
     Gulung->setEnabled(false);
     PauseButton->setEnabled(false);
     SavePad->setEnabled(false);
     LyricPad->setText(QString());
+    LyricPad->document()->setModified(false);
     m_lyricFileName.clear();
     LyricPad->resize(ScrollBox1->contentsRect().size()); // fills the box again
     RegSheet->ResetCatalogue();
@@ -50,6 +52,7 @@ void TLSheet::loadCatalogue(const std::string &fileName)
     // catalogue and the current catalogue file as they were.
     const CatalogueFile::ReadResult file = CatalogueFile::read(fileName);
     m_catalogueFile = fileName;
+    m_catalogueStamp = file.stamp;
     RegSheet->ResetCatalogue();
     for (const CatalogueRecord &record : file.records)
         RegSheet->AppendRecord(record.Title, record.FileName);
@@ -58,28 +61,41 @@ void TLSheet::loadCatalogue(const std::string &fileName)
         MessageBox::show(MessageBox::Kind::Information, "Sorry, maximum record just 255.", MessageBox::Buttons::Ok);
 }
 
-void TLSheet::Save1Click()
+bool TLSheet::Save1Click()
 {
     CatalogueFile::checkSavable(RegSheet->store());
-    bool wrote = true;
-    if (!m_catalogueFile.empty())
-        writeCatalogue(m_catalogueFile);
-    else
-        wrote = saveCatalogueAs();
-    if (wrote)
-        Saved = true;
+    if (m_catalogueFile.empty())
+        return SaveAs1Click();
+    if (!mayReplaceCatalogueFile())
+        return false;
+    writeCatalogue(m_catalogueFile);
+    Saved = true;
+    return true;
 }
 
-void TLSheet::SaveAs1Click()
+bool TLSheet::SaveAs1Click()
 {
-    if (saveCatalogueAs())
-        Saved = true;
+    if (!saveCatalogueAs())
+        return false;
+    Saved = true;
+    return true;
+}
+
+bool TLSheet::mayReplaceCatalogueFile()
+{
+    // A file removed meanwhile is simply written again.
+    const std::optional<FileStamp> now = FileStamp::of(m_catalogueFile);
+    if (!now || now == m_catalogueStamp)
+        return true;
+    const QString question = isolated(fromBytes(m_catalogueFile))
+                             + " has changed on the disk since it was last loaded or saved. Replace it?";
+    return MessageBox::show(MessageBox::Kind::Warning, question, MessageBox::Buttons::YesNo) == MessageBox::Result::Yes;
 }
 
 bool TLSheet::saveCatalogueAs()
 {
     CatalogueFile::checkSavable(RegSheet->store());
-    FileDialog::useDefaultTitle(SaveDialog1()); // not the lyric pad's caption
+    FileDialog::useDefaults(SaveDialog1()); // not the lyric pad's caption and suffix
     // The catalogue's own file, never a lyric's, which Enter would write the catalogue over.
     const QString startAt = !m_catalogueFile.empty() ? QFile::decodeName(QByteArray::fromStdString(m_catalogueFile))
                                                      : m_catalogueSavedAs;
@@ -96,4 +112,6 @@ void TLSheet::writeCatalogue(const std::string &fileName)
 {
     const std::vector<std::string> lines = CatalogueFile::BuildCatalogueLines(RegSheet->store());
     FileWrite::replace(fileName, CatalogueFile::fileBytes(lines));
+    if (fileName == m_catalogueFile)
+        m_catalogueStamp = FileStamp::of(fileName);
 }

@@ -11,6 +11,7 @@
 #include "scrollbox.h"
 #include "speedspinbox.h"
 
+#include "core/filename.h"
 #include "core/filewrite.h"
 #include "core/lyricfile.h"
 #include "core/lyrictext.h"
@@ -55,9 +56,10 @@ void TLSheet::ShowClick()
     Scrolling = false;
     ScrollBox1->toTop();
     try {
-        const std::string name = RegSheet->store().RecordAt(TitleIndex).FileName;
+        const std::string name = lyricFileName(RegSheet->store().RecordAt(TitleIndex).FileName);
         const std::string text = LyricFile::read(name);
         LyricPad->setBytes(text);
+        LyricPad->document()->setModified(false);
         m_lyricFileName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absoluteFilePath();
         // No longer filling the box: the pad is as high as its text, in whole ints so that
         // long texts still roll to the end.
@@ -66,6 +68,11 @@ void TLSheet::ShowClick()
         MessageBox::show(MessageBox::Kind::Error,
                          isolated(fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName)), MessageBox::Buttons::Ok);
     }
+}
+
+std::string TLSheet::lyricFileName(const std::string &recorded) const
+{
+    return FileName::fromFolder(recorded, m_catalogueFile.empty() ? m_startFolder : FileName::folderOf(m_catalogueFile));
 }
 
 void TLSheet::GulungClick()
@@ -102,9 +109,10 @@ void TLSheet::PauseButtonClick()
     }
 }
 
-void TLSheet::SavePadClick()
+bool TLSheet::SavePadClick()
 {
     SaveDialog1()->setWindowTitle("Save lyric on Lyric Pad");
+    FileDialog::useLyricSuffix(SaveDialog1()); // a lyric saved as .ldb would open as a catalogue
     // Never the catalogue's name, which Enter would write the lyric over; with no
     // lyric shown, the folder of the last save and no name.
     const QString startAt = !m_lyricFileName.isEmpty() ? m_lyricFileName
@@ -112,10 +120,12 @@ void TLSheet::SavePadClick()
                                                        : QFileInfo(m_saveFileName).absolutePath() + "/";
     const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), startAt);
     if (!chosen)
-        return;
+        return false;
     const std::string name = fileNameBytes(*chosen);
     m_saveFileName = m_lyricFileName = *chosen;
     FileWrite::replace(name, LyricPad->bytes());
+    LyricPad->document()->setModified(false);
+    return true;
 }
 
 void TLSheet::Copy1Click()

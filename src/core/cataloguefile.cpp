@@ -164,6 +164,7 @@ ReadResult read(const std::string &path)
     ReadResult result = readFrom([&](char *buffer, std::size_t size) { return file.read(buffer, size); });
     if (file.failed())
         throw VersidraError("Cannot open file ", path);
+    result.stamp = file.stamp();
     return result;
 }
 

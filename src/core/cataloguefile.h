@@ -3,9 +3,11 @@
 // CR LF. The reader takes any line end and works through a 4096-byte window,
 // so its memory stays bounded whatever the file's size.
 #include "core/catalogue.h"
+#include "core/filestamp.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ std::string fileBytes(const std::vector<std::string> &lines);
 struct ReadResult {
     std::vector<CatalogueRecord> records; // the first 255 records, in file order
     bool moreThanLimit = false;           // the file held more
+    std::optional<FileStamp> stamp;       // the file as it was read, when read from one
 };
 
 // Reads the file at path (bytes, as the catalogue holds names). Throws

@@ -28,4 +28,20 @@ std::string absoluteClean(std::string_view name, std::string_view folder)
     return clean.empty() ? "/" : clean;
 }
 
+std::string folderOf(std::string_view name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    return slash == 0 || slash == std::string_view::npos ? "/" : std::string(name.substr(0, slash));
+}
+
+std::string fromFolder(std::string_view name, std::string_view folder)
+{
+    if (name.empty() || name.front() == '/')
+        return std::string(name);
+    std::string whole(folder);
+    if (whole.empty() || whole.back() != '/')
+        whole += '/';
+    return whole.append(name);
+}
+
 } // namespace FileName

@@ -12,7 +12,7 @@ InputFile::InputFile(const std::string &path)
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         m_fd = fd;
-        m_size = st.st_size;
+        m_stamp = FileStamp::of(st);
     } else if (fd >= 0) {
         ::close(fd);
     }

@@ -30,6 +30,45 @@ private slots:
         QFETCH(QByteArray, clean);
         QCOMPARE(QByteArray::fromStdString(FileName::absoluteClean(name.toStdString(), folder.toStdString())), clean);
     }
+
+    void folderOf_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::newRow("in a folder") << QByteArray("/srv/songs/a.ldb") << QByteArray("/srv/songs");
+        QTest::newRow("in the root") << QByteArray("/a.ldb") << QByteArray("/");
+        QTest::newRow("latin-1 bytes stay") << QByteArray("/home/\xe9/a.ldb") << QByteArray("/home/\xe9");
+    }
+    void folderOf()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, folder);
+        QCOMPARE(QByteArray::fromStdString(FileName::folderOf(name.toStdString())), folder);
+    }
+
+    // A record's lyric name, taken from the catalogue's folder: nothing cleaned,
+    // so that "..", links and odd bytes mean to the system what they meant.
+    void fromFolder_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("opened");
+        QTest::newRow("relative") << QByteArray("a.txt") << QByteArray("/srv/songs") << QByteArray("/srv/songs/a.txt");
+        QTest::newRow("relative, up a folder") << QByteArray("../b/a.txt") << QByteArray("/srv/songs")
+                                               << QByteArray("/srv/songs/../b/a.txt");
+        QTest::newRow("relative, from the root") << QByteArray("a.txt") << QByteArray("/") << QByteArray("/a.txt");
+        QTest::newRow("absolute stays") << QByteArray("/home/u/a.txt") << QByteArray("/srv") << QByteArray("/home/u/a.txt");
+        QTest::newRow("empty stays empty") << QByteArray() << QByteArray("/srv") << QByteArray();
+        QTest::newRow("latin-1 bytes stay") << QByteArray("\xe9t\xe9.txt") << QByteArray("/home/\xe9")
+                                            << QByteArray("/home/\xe9/\xe9t\xe9.txt");
+    }
+    void fromFolder()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, opened);
+        QCOMPARE(QByteArray::fromStdString(FileName::fromFolder(name.toStdString(), folder.toStdString())), opened);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestFileName)

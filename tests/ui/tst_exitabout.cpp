@@ -7,6 +7,7 @@
 #include "helpviewer.h"
 #include "lyric2.h"
 #include "lyricpad.h"
+#include "lyricpadedit.h"
 #include "messagebox.h"
 
 #include <QComboBox>
@@ -23,6 +24,24 @@ Q_DECLARE_METATYPE(MessageBox::Result)
 class TestExitAndAbout : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
+
+    // Exit (byFrame false) or the frame's close, run inside the program's loop:
+    // whether the program ended (its loop with exit code 0) rather than going on.
+    // Every answer is queued, so what stays open stays from the first turn of the loop.
+    static bool closeEnds(bool byFrame, bool expected)
+    {
+        QTimer::singleShot(0, LSheet, [byFrame] {
+            if (byFrame)
+                LSheet->close();
+            else
+                QTest::mouseClick(LSheet->Cabut, Qt::LeftButton);
+        });
+        QTimer staysOpen;
+        staysOpen.setSingleShot(true);
+        connect(&staysOpen, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        staysOpen.start(expected ? 10000 : 300);
+        return QCoreApplication::exec() == 0;
+    }
 
 private slots:
     void initTestCase() { UiTest::initialiseOnce(); }
@@ -65,7 +84,7 @@ private slots:
                                                       << QByteArray("old") << warning;
         QTest::newRow("warning: Yes saves to the current file") << false << false << "writable" << Result::Yes << "" << true
             << song << warning;
-        QTest::newRow("warning: Yes, Save As cancelled, still ends") << false << false << "" << Result::Yes << "cancel" << true
+        QTest::newRow("warning: Yes, Save As cancelled, stays") << false << false << "" << Result::Yes << "cancel" << false
             << QByteArray() << warning;
         QTest::newRow("warning: Yes, Save As to a new file") << false << false << "" << Result::Yes << "new.ldb" << true
                                                              << song << warning;
@@ -80,7 +99,7 @@ private slots:
         QTest::newRow("frame: Yes saves to the current file") << true << false << "writable" << Result::Yes << ""
             << true
                                                               << song << warning;
-        QTest::newRow("frame: Yes, Save As cancelled, still ends") << true << false << "" << Result::Yes << "cancel" << true
+        QTest::newRow("frame: Yes, Save As cancelled, stays") << true << false << "" << Result::Yes << "cancel" << false
             << QByteArray() << warning;
         QTest::newRow("frame: Yes, file cannot be written, stays") << true << false << "read-only" << Result::Yes << "" << false
             << QByteArray("old") << warning + cannot;
@@ -111,18 +130,7 @@ private slots:
             MessageBox::answerNext(Result::Ok);
         if (!dialog.isEmpty())
             FileDialog::answerNext(dialog == "cancel" ? QString() : path);
-        // Inside the program's loop: ending it is the program ending, with exit code 0.
-        QTimer::singleShot(0, LSheet, [byFrame] {
-            if (byFrame)
-                LSheet->close();
-            else
-                QTest::mouseClick(LSheet->Cabut, Qt::LeftButton);
-        });
-        QTimer staysOpen;
-        staysOpen.setSingleShot(true);
-        connect(&staysOpen, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-        staysOpen.start(ends ? 10000 : 300);
-        QCOMPARE(QCoreApplication::exec(), ends ? 0 : 7);
+        QCOMPARE(closeEnds(byFrame, ends), ends);
 
         QStringList shown;
         for (const MessageBox::Shown &box : MessageBox::takeShown()) {
@@ -135,6 +143,91 @@ private slots:
         QCOMPARE(LSheet->Help->isVisible(), !ends); // the help goes when the program ends
         QCOMPARE(Fixture::contents(path), written.isEmpty() && file.isEmpty() ? QByteArray("<missing>") : written);
         QCOMPARE(Saved, saved || (ends && !written.isEmpty() && written != "old"));
+    }
+
+    // The pad's unsaved edits are asked about first, by Exit and by the frame's close
+    // alike (Yes, No or Cancel), then the catalogue as above; a pad save that did
+    // not happen keeps the program open.
+    void exitWithPadEdits_data()
+    {
+        QTest::addColumn<bool>("byFrame");
+        QTest::addColumn<bool>("edited");     // typed into the pad after Show
+        QTest::addColumn<bool>("saved");      // the catalogue
+        QTest::addColumn<QList<Result>>("answers");
+        QTest::addColumn<QString>("dialog");  // the pad's save dialog: "" not asked, "lyric", "cancel", "no folder"
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QByteArray>("lyric"); // the lyric file afterwards
+        QTest::addColumn<QString>("boxes");
+
+        const QString pad = "Warning: Save your lyric on Lyric Pad?";
+        const QString confirm = "Confirm: Are you so sure?";
+        const QString warning = "Warning: Save your lyric database?";
+        const QString cannot = "Versidra: Cannot create file \u2068%1/no/x.lyr\u2069.";
+        const QByteArray old = "la la\r\n", typed = "xla la\r\n";
+        using L = QList<Result>;
+        QTest::newRow("Exit, shown, not edited: only the confirmation") << false << false << true << L{Result::Yes} << ""
+            << true << old << confirm;
+        QTest::newRow("Exit, edited: Yes saves, then the confirmation") << false << true << true
+            << L{Result::Yes, Result::Yes} << "lyric" << true << typed << pad + "\n" + confirm;
+        QTest::newRow("Exit, edited: No goes on unsaved") << false << true << true << L{Result::No, Result::Yes} << ""
+            << true << old << pad + "\n" + confirm;
+        QTest::newRow("Exit, edited: Cancel stays") << false << true << true << L{Result::Cancel} << "" << false << old
+            << pad;
+        QTest::newRow("Exit, edited: Yes, dialog cancelled, stays") << false << true << true << L{Result::Yes} << "cancel"
+            << false << old << pad;
+        QTest::newRow("Exit, edited: Yes, save fails, stays") << false << true << true << L{Result::Yes, Result::Ok}
+            << "no folder" << false << old << pad + "\n" + cannot;
+        QTest::newRow("Exit, edited, catalogue unsaved: No, then the catalogue's question") << false << true << false
+            << L{Result::No, Result::No} << "" << true << old << pad + "\n" + warning;
+        QTest::newRow("frame, shown, not edited: ends at once") << true << false << true << L{} << "" << true << old << "";
+        QTest::newRow("frame, edited: Yes saves and ends") << true << true << true << L{Result::Yes} << "lyric" << true
+            << typed << pad;
+        QTest::newRow("frame, edited: No ends unsaved") << true << true << true << L{Result::No} << "" << true << old << pad;
+        QTest::newRow("frame, edited: Cancel stays") << true << true << true << L{Result::Cancel} << "" << false << old
+            << pad;
+        QTest::newRow("frame, edited: Yes, dialog cancelled, stays") << true << true << true << L{Result::Yes} << "cancel"
+            << false << old << pad;
+        QTest::newRow("frame, edited, catalogue unsaved: Yes saves the lyric, then the catalogue's question") << true
+            << true << false << L{Result::Yes, Result::No} << "lyric" << true << typed << pad + "\n" + warning;
+        QTest::newRow("frame, edited, catalogue unsaved: No, then Cancel stays") << true << true << false
+            << L{Result::No, Result::Cancel} << "" << false << old << pad + "\n" + warning;
+    }
+    void exitWithPadEdits()
+    {
+        QFETCH(bool, byFrame);
+        QFETCH(bool, edited);
+        QFETCH(bool, saved);
+        QFETCH(QList<Result>, answers);
+        QFETCH(QString, dialog);
+        QFETCH(bool, ends);
+        QFETCH(QByteArray, lyric);
+        QFETCH(QString, boxes);
+
+        const QString song = dir->filePath("song.lyr");
+        QVERIFY(Fixture::write(song, "la la\r\n"));
+        RegSheet->AppendRecord("Song", song.toStdString());
+        LSheet->FormActivate();
+        LSheet->Judul->setCurrentIndex(0);
+        LSheet->JudulClick();
+        LSheet->ShowClick();
+        if (edited) {
+            LSheet->LyricPad->moveCursor(QTextCursor::Start);
+            QTest::keyClick(LSheet->LyricPad, Qt::Key_X);
+        }
+        Saved = saved;
+        for (Result answer : answers)
+            MessageBox::answerNext(answer);
+        if (!dialog.isEmpty())
+            FileDialog::answerNext(dialog == "lyric" ? song : dialog == "cancel" ? QString() : dir->filePath("no/x.lyr"));
+
+        QCOMPARE(closeEnds(byFrame, ends), ends);
+        QStringList shown;
+        for (const MessageBox::Shown &box : MessageBox::takeShown())
+            shown << box.caption + ": " + box.text;
+        QCOMPARE(shown.join(QChar(10)), QString(boxes).replace("%1", dir->path()));
+        QCOMPARE(FileDialog::takeShownTitles(), dialog.isEmpty() ? QStringList() : QStringList{"Save lyric on Lyric Pad"});
+        QCOMPARE(Fixture::contents(song), lyric);
+        QCOMPARE(LSheet->isVisible(), !ends);
     }
 
     void deleteSaveUndelOnlyConfirms()
