@@ -26,7 +26,7 @@ QFileDialog *create(QWidget *owner, const char *name, Kind kind, const QString &
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilters(kFilters);
     dialog->setDefaultSuffix(defaultSuffix);
-    dialog->setProperty("defaultSuffix", defaultSuffix);
+    dialog->setProperty("suffixAtStart", defaultSuffix);
     dialog->setAcceptMode(kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setProperty("defaultTitle", dialog->windowTitle());
@@ -41,7 +41,7 @@ void useDefaults(QFileDialog *dialog)
 {
     dialog->setWindowTitle(dialog->property("defaultTitle").toString());
     dialog->setProperty("lyricSuffix", false);
-    dialog->setDefaultSuffix(dialog->property("defaultSuffix").toString());
+    dialog->setDefaultSuffix(dialog->property("suffixAtStart").toString());
 }
 
 void useLyricSuffix(QFileDialog *dialog)

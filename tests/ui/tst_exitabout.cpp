@@ -61,7 +61,7 @@ private slots:
     {
         QTest::addColumn<bool>("byFrame");
         QTest::addColumn<bool>("saved");
-        QTest::addColumn<QString>("file");   // the current catalogue file: "", "writable", "read-only"
+        QTest::addColumn<QString>("file");   // the current catalogue file: "", "writable", "read-only", "changed" (elsewhere, then not replaced)
         QTest::addColumn<Result>("answer");
         QTest::addColumn<QString>("dialog"); // the Save As answer, when asked
         QTest::addColumn<bool>("ends");
@@ -71,6 +71,7 @@ private slots:
         const QString confirm = "Confirm: Are you so sure?";
         const QString warning = "Warning: Save your lyric database?";
         const QString cannot = "\nVersidra: Cannot create file \u2068%1\u2069.";
+        const QString changed = "\nWarning: \u2068%1\u2069 has changed on the disk since it was last loaded or saved. Replace it?";
         const QByteArray song = "Song;song.lyr\r\n";
         QTest::newRow("confirm: No stays") << false << true << "" << Result::No << "" << false
             << QByteArray() << confirm;
@@ -90,6 +91,10 @@ private slots:
                                                              << song << warning;
         QTest::newRow("warning: Yes, file cannot be written, stays") << false << false << "read-only" << Result::Yes << "" << false
             << QByteArray("old") << warning + cannot;
+        QTest::newRow("warning: Yes, file changed elsewhere, not replaced, stays") << false << false << "changed"
+            << Result::Yes << "" << false << QByteArray("theirs") << warning + changed;
+        QTest::newRow("frame: Yes, file changed elsewhere, not replaced, stays") << true << false << "changed"
+            << Result::Yes << "" << false << QByteArray("theirs") << warning + changed;
         QTest::newRow("frame, nothing unsaved: ends at once") << true << true << "writable" << Result::Yes << "" << true
                                                               << QByteArray("old") << "";
         QTest::newRow("frame: No ends unsaved") << true << false << "writable" << Result::No << "" << true
@@ -128,6 +133,10 @@ private slots:
         MessageBox::answerNext(answer);
         if (file == "read-only")
             MessageBox::answerNext(Result::Ok);
+        if (file == "changed") {
+            QVERIFY(Fixture::write(path, "theirs"));
+            MessageBox::answerNext(Result::No);
+        }
         if (!dialog.isEmpty())
             FileDialog::answerNext(dialog == "cancel" ? QString() : path);
         QCOMPARE(closeEnds(byFrame, ends), ends);
@@ -135,7 +144,7 @@ private slots:
         QStringList shown;
         for (const MessageBox::Shown &box : MessageBox::takeShown()) {
             shown << box.caption + ": " + box.text;
-            if (box.caption == "Warning") // only the frame's close can be called off
+            if (box.text == "Save your lyric database?") // only the frame's close can be called off
                 QCOMPARE(box.buttons, byFrame ? MessageBox::Buttons::YesNoCancel : MessageBox::Buttons::YesNo);
         }
         QCOMPARE(shown.join(QChar(10)), QString(boxes).replace("%1", path));

@@ -2,6 +2,7 @@
 
 #include "fixtures.h"
 
+#include "filebrowser.h"
 #include "filedialog.h"
 #include "lyric2.h"
 #include "lyricpad.h"
@@ -323,6 +324,141 @@ private slots:
             QCOMPARE(shownBoxes().size(), 1);
             QCOMPARE(FileDialog::takeShownTitles().size(), 0);
         }
+    }
+
+    // Save asks before it writes over what another program wrote to the current
+    // file since this one read or wrote it; a file removed meanwhile is written.
+    void saveOverAFileChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<MessageBox::Result>>("answers");
+        QTest::addColumn<bool>("written");
+        using L = QList<MessageBox::Result>;
+        QTest::newRow("unchanged: written, nothing asked") << "" << L{} << true;
+        QTest::newRow("a line added elsewhere, Yes: replaced") << "append" << L{MessageBox::Result::Yes} << true;
+        QTest::newRow("a line added elsewhere, No: nothing written") << "append" << L{MessageBox::Result::No} << false;
+        QTest::newRow("another file put in its place, No") << "rename" << L{MessageBox::Result::No} << false;
+        QTest::newRow("removed: written, nothing asked") << "remove" << L{} << true;
+        QTest::newRow("changed after this program's own save, No") << "save, append" << L{MessageBox::Result::No} << false;
+    }
+    void saveOverAFileChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QList<MessageBox::Result>, answers);
+        QFETCH(bool, written);
+        const QString path = dir->filePath("cat.ldb");
+        const QByteArray ours = "A;a.lyr\r\nB;b.lyr\r\n";
+        QVERIFY(Fixture::write(path, "A;a.lyr\r\n"));
+        load(path);
+        if (change.startsWith("save")) {
+            LSheet->Save1->trigger(); // what this program wrote is no change from elsewhere
+            QCOMPARE(shownBoxes(), QStringList());
+        }
+        QByteArray theirs = "A;a.lyr\r\nZ;z.lyr\r\n";
+        if (change.endsWith("append")) {
+            QVERIFY(Fixture::write(path, theirs));
+        } else if (change == "rename") {
+            theirs = "A;a.lyr\r\n";
+            QVERIFY(Fixture::write(dir->filePath("theirs"), theirs));
+            QCOMPARE(::rename(QFile::encodeName(dir->filePath("theirs")).constData(), QFile::encodeName(path).constData()), 0);
+        } else if (change == "remove") {
+            QVERIFY(QFile::remove(path));
+        }
+        addRecords({"B"});
+        Saved = false;
+        for (MessageBox::Result answer : answers)
+            MessageBox::answerNext(answer);
+        LSheet->Save1->trigger();
+        const QString asked = "Warning: \u2068" + path
+                              + "\u2069 has changed on the disk since it was last loaded or saved. Replace it?";
+        QCOMPARE(shownBoxes(), answers.isEmpty() ? QStringList() : QStringList{asked});
+        QCOMPARE(Fixture::contents(path), written ? ours : theirs);
+        QCOMPARE(Saved, written);
+        QCOMPARE(FileDialog::takeShownTitles(), QStringList()); // Save As stays for the user to choose
+    }
+
+    // A record's relative lyric name is taken from the catalogue file's folder
+    // (from the start folder while the catalogue has no file), wherever the
+    // sheet's browser has gone since.
+    void relativeRecordsOpenFromTheCatalogueFolder_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("browsed"); // a folder under the test's, "" for none
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("loaded, browser not moved") << true << "" << QByteArray("in the set");
+        QTest::newRow("loaded, browser in another folder") << true << "other" << QByteArray("in the set");
+        QTest::newRow("loaded, browser in the start folder") << true << "." << QByteArray("in the set");
+        QTest::newRow("no file yet, browser in the set's folder") << false << "set" << QByteArray("at the start");
+        QTest::newRow("no file yet, browser in another folder") << false << "other" << QByteArray("at the start");
+    }
+    void relativeRecordsOpenFromTheCatalogueFolder()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(QString, browsed);
+        QFETCH(QByteArray, shown);
+        for (const char *folder : {"set", "other"})
+            QVERIFY(QDir(dir->path()).mkdir(folder));
+        QVERIFY(Fixture::write(dir->filePath("set/song.txt"), "in the set"));
+        QVERIFY(Fixture::write(dir->filePath("other/song.txt"), "elsewhere"));
+        QVERIFY(Fixture::write(dir->filePath("song.txt"), "at the start")); // the program started in dir
+        QVERIFY(Fixture::write(dir->filePath("set/cat.ldb"), "Song;song.txt\r\n"));
+        if (loaded)
+            load(dir->filePath("set/cat.ldb"));
+        else
+            RegSheet->AppendRecord("Song", "song.txt");
+        LSheet->BitBtn1->click(); // the sheet's browser starts with its first showing
+        if (!browsed.isEmpty())
+            emit RegSheet->DirectoryListBox1->folderChosen(QDir(dir->filePath(browsed)).absolutePath());
+        for (int show = 0; show < 2; ++show) { // also once the browser has moved on again
+            LSheet->FormActivate();
+            LSheet->Judul->setCurrentIndex(0);
+            LSheet->JudulClick();
+            LSheet->ShowClick();
+            QCOMPARE(LSheet->LyricPad->toPlainText().toUtf8(), shown);
+            QCOMPARE(LSheet->Label2->text(), "File: \u2068song.txt\u2069"); // the record itself is as it was
+            emit RegSheet->DirectoryListBox1->folderChosen(dir->filePath("other"));
+        }
+        QCOMPARE(RegSheet->store().RecordAt(0).FileName, "song.txt");
+    }
+
+    // The save dialog's suffix for a name typed without one: ".ldb" for the
+    // catalogue, the chosen lyric filter's for the pad, never ".ldb".
+    void aBareNameGetsItsUsersExtension_data()
+    {
+        QTest::addColumn<bool>("pad");
+        QTest::addColumn<int>("filterSteps"); // Down presses in the filter box from its first choice
+        QTest::addColumn<QString>("file");
+        QTest::newRow("pad, first filter") << true << 0 << "mysong.lyr";
+        QTest::newRow("pad, Lyric") << true << 1 << "mysong.lyr";
+        QTest::newRow("pad, Text") << true << 2 << "mysong.txt";
+        QTest::newRow("pad, Text, then All files") << true << 3 << "mysong.lyr";
+        QTest::newRow("catalogue after the pad, Text chosen by the pad") << false << 0 << "mysong.ldb";
+    }
+    void aBareNameGetsItsUsersExtension()
+    {
+        QFETCH(bool, pad);
+        QFETCH(int, filterSteps);
+        QFETCH(QString, file);
+        const auto saveAs = [](int steps) {
+            FileDialog::showNext();
+            UiTest::whenModal<QFileDialog>([steps](QFileDialog *d) {
+                auto *filters = d->findChild<QComboBox *>("fileTypeCombo");
+                for (int i = 0; i < steps; ++i)
+                    QTest::keyClick(filters, Qt::Key_Down);
+                d->findChild<QLineEdit *>("fileNameEdit")->setText("mysong");
+                QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+            });
+        };
+        addRecords({"A"});
+        LSheet->LyricPad->setText("la");
+        if (!pad) {
+            saveAs(2);
+            QVERIFY(LSheet->SavePadClick());
+            QVERIFY(QFile::remove(dir->filePath("mysong.txt")));
+        }
+        saveAs(filterSteps);
+        QVERIFY(pad ? LSheet->SavePadClick() : LSheet->SaveAs1Click());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{file});
     }
 
     // The real dialogs, driven as a person would.
