@@ -1,13 +1,16 @@
 #include "commandline.h"
 
 #include "core/filename.h"
+#include "core/text.h"
 #include "version.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -165,7 +168,7 @@ std::string helpText(const char *program, bool withQt)
     const std::string_view path = program;
     const std::size_t slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    std::fprintf(stderr, "%s: %s\n%s", name.empty() ? "versidra" : std::string(name).c_str(), what.c_str(),
+    std::fprintf(stderr, "%s: %s\n%s", name.empty() ? "versidra" : Text::escaped(name).c_str(), Text::escaped(what).c_str(),
                  usageLine(program).c_str());
     std::exit(2);
 }
@@ -251,7 +254,12 @@ Start read(int argc, char *argv[])
 
     if (parsed.version || parsed.help || parsed.helpAll) {
         const std::string text = parsed.version ? "Versidra " VERSIDRA_VERSION "\n" : helpText(program, !parsed.help);
-        std::fputs(text.c_str(), stdout);
+        // Like GNU tools: output that did not reach its file is a failure, said once.
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "versidra: cannot write the %s: %s\n", parsed.version ? "version" : "help",
+                         std::strerror(errno));
+            std::exit(1);
+        }
         std::exit(0);
     }
     if (!files.empty()) {

@@ -26,6 +26,8 @@ struct Start {
 // program with 0. A wrong command line (an unknown option, a missing or
 // unwanted value, more than one file, an empty file name) says what is wrong
 // and prints the usage line to standard error, then ends the program with 2.
+// When the help or the version cannot be written (a full disk, a closed
+// output), that is said on standard error and the program ends with 1.
 Start read(int argc, char *argv[]);
 
 } // namespace CommandLine

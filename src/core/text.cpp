@@ -143,4 +143,29 @@ std::string toDisplay(std::string_view bytes)
     return encodingOf(bytes) == Encoding::Utf8 ? std::string(bytes) : fromWindows1252(bytes);
 }
 
+std::string escaped(std::string_view bytes)
+{
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\\')
+            shown += "\\\\";
+        else if (byte < 0x20 || byte == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += hex[byte >> 4];
+            shown += hex[byte & 15];
+        } else
+            shown += c;
+    }
+    return shown;
+}
+
 } // namespace Text

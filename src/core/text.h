@@ -34,4 +34,10 @@ Encoding encodingOf(std::string_view bytes);
 // otherwise as UTF-8.
 std::string encode(std::string_view utf8, Encoding encoding);
 
+// Bytes for a message on a terminal: a line break, an escape or another
+// control character shows as \n, \t, \r or \xHH, and a backslash as \\, so
+// that a value given on the command line cannot break the message's line or
+// drive the terminal. Every other byte stays.
+std::string escaped(std::string_view bytes);
+
 } // namespace Text

@@ -7,6 +7,8 @@
 #include "stage/stagescreen.h"
 #include "stage/stagewindow.h"
 
+#include "core/text.h"
+
 #include <QAction>
 
 #include <cstdio>
@@ -46,8 +48,8 @@ void setStartRequest(const StartRequest &request)
 void checkStartRequest()
 {
     if (g_request.open && !g_request.screen.isEmpty() && !screenNamed(g_request.screen)) {
-        std::fprintf(stderr, "versidra: there is no screen %s; the screens are: %s\n", qPrintable(g_request.screen),
-                     qPrintable(screenList()));
+        std::fprintf(stderr, "versidra: there is no screen %s; the screens are: %s\n",
+                     Text::escaped(g_request.screen.toStdString()).c_str(), Text::escaped(screenList().toStdString()).c_str());
         std::exit(2);
     }
 }

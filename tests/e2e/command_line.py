@@ -263,11 +263,45 @@ CASES = [
     ("a wrong mirror", ["--stage", "--mirror=sideways"], False, False, None, None, 2, "",
      wrong("unknown mirror sideways; it is none, horizontal, vertical or both")),
     ("--mirror with no mode", ["--mirror"], False, False, None, None, 2, "", wrong("option '--mirror' needs a value")),
+    ("--stage=0 is no screen", ["--stage=0"], True, False, None, None, 2, "",
+     f"versidra: there is no screen 0; the screens are: 1 {SCREEN}\n"),
+    ("--version=3", ["--version=3"], False, False, None, None, 2, "", wrong("option '--version' takes no value")),
+    ("Qt's -platform with its value, and -style=, keep the file", ["-platform", "xcb", "-style=Fusion", "songs.ldb"],
+     True, True, ["Amazing Grace", "Second"], None, 0, "", ""),
+    ("a line break and a terminal's escape in a value are shown escaped", ["--stage=a\nb\x1b[31m"], True, False, None,
+     None, 2, "", f"versidra: there is no screen a\\nb\\x1b[31m; the screens are: 1 {SCREEN}\n"),
+    ("an unknown option with a line break, escaped", ["--x\ny"], False, False, None, None, 2, "",
+     wrong("unknown option '--x\\ny'")),
+    # Where Qt cannot open its display: one line and status 1, not Qt's abort with a core dump.
+    ("no display", [], False, False, None, None, 1, "", "versidra: cannot open a window: could not connect to display\n"),
+    ("a display that is not there", ["-display", ":77"], True, False, None, None, 1, "",
+     "versidra: cannot open a window: could not connect to display :77\n"),
+    ("a platform that is not there", ["-platform", "nosuch"], True, False, None, None, 1, "",
+     'versidra: cannot open a window: Could not find the Qt platform plugin "nosuch" in ""\n'),
+]
+
+
+def output_lost(arguments, closed, status, stderr):
+    """--help and --version whose output cannot be written (a full disk, or no standard output at
+    all) fail with a message, as GNU tools do."""
+    with open("/dev/full", "wb") as full:
+        proc = subprocess.run([program, *arguments], env=NO_DISPLAY, stdout=None if closed else full,
+                              stderr=subprocess.PIPE, preexec_fn=(lambda: os.close(1)) if closed else None, timeout=30)
+    if proc.returncode != status or proc.stderr.decode() != stderr:
+        raise Failure(f"ended with {proc.returncode}, saying {proc.stderr.decode()!r}")
+
+
+OUTPUT_CASES = [
+    ("--help to a full disk", ["--help"], False, 1, "versidra: cannot write the help: No space left on device\n"),
+    ("--help-all to a full disk", ["--help-all"], False, 1, "versidra: cannot write the help: No space left on device\n"),
+    ("--version to a closed output", ["--version"], True, 1, "versidra: cannot write the version: Bad file descriptor\n"),
 ]
 
 try:
     for name, *row in CASES:
         case(name, lambda: run_row(*row))
+    for name, *row in OUTPUT_CASES:
+        case(name, lambda: output_lost(*row))
 finally:
     shutil.rmtree(work)
     shutil.rmtree(runtime)
