@@ -19,5 +19,5 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-liberation2)
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils xclip dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev
                xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-               appstream desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin groff-base dpkg-dev file debootstrap acl)
+               appstream desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin groff-base dpkg-dev file debootstrap acl lintian)
 BENCH_PACKAGES=(time) # GNU time, for peak memory

@@ -14,8 +14,6 @@ version=$2
 tests=$(cd "$(dirname "$0")/.." && pwd)
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[ "$(id -u)" -eq 0 ] || skip "the chroot needs root"
-command -v debootstrap >/dev/null || skip "debootstrap is not installed"
 
 # The mount points under $1, deepest first, as /proc/mounts writes them (a space as \040).
 mounts_under() { top="${1// /\\040}/" awk 'index($2, ENVIRON["top"]) == 1 { print $2 }' /proc/mounts | sort -r; }
@@ -55,6 +53,31 @@ contact=$(sed -n 's|.*<update_contact>\(.*\)</update_contact>.*|\1|p' "$build/io
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 echo "The package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 echo "Depends: $depends"
+
+# The distribution's own checks: lintian's default profile finds no error or
+# warning, and the program is built hardened (what hardening-check looks for,
+# read off the ELF file itself).
+if command -v lintian >/dev/null; then
+    lint=$(lintian "$deb" 2>/dev/null) || true
+    ! grep -E '^[EW]: ' <<<"$lint" || fail "lintian: $lint"
+    echo "lintian: no errors or warnings"
+else
+    echo "lintian is not installed: not checked"
+fi
+dpkg-deb -x "$deb" "$work/unpacked"
+program=$work/unpacked/usr/bin/versidra
+readelf -h "$program" | grep -q 'Type: *DYN' || fail "the program is not position independent"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no RELRO segment"
+readelf -dW "$program" | grep -E -q 'BIND_NOW|FLAGS_1.*NOW' || fail "the program is not bound at load (no BIND_NOW)"
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
+fortified=$(grep -o '__[a-z_]*_chk' <<<"$symbols" | grep -v __stack_chk_fail | sort -u | tr '\n' ' ')
+[ -n "$fortified" ] || fail "the program calls no fortified functions"
+! readelf -SW "$program" | grep -q -E '\.comment|\.note ' || fail "the program keeps the compiler's notes"
+echo "Hardened: PIE, full RELRO (BIND_NOW), stack protector, fortified: $fortified"
+
+[ "$(id -u)" -eq 0 ] || skip "the chroot needs root"
+command -v debootstrap >/dev/null || skip "debootstrap is not installed"
 
 # A fresh system: made once, then unpacked from the copy kept in the cache.
 base=$cache/bookworm-minbase.tar
