@@ -87,7 +87,13 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
 void StageWindow::wheelEvent(QWheelEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
-        const int steps = event->angleDelta().y() / 120;
+        // High-resolution wheels and touchpads send parts of a notch (120): they add up.
+        const int delta = event->angleDelta().y();
+        if ((delta > 0) != (m_wheelAngle > 0))
+            m_wheelAngle = 0; // a turn the other way starts afresh
+        m_wheelAngle += delta;
+        const int steps = m_wheelAngle / 120;
+        m_wheelAngle -= steps * 120;
         if (steps != 0)
             setLines(m_settings.lines - steps); // up: larger type, fewer lines
         event->accept();

@@ -107,6 +107,7 @@ private:
     double m_framePeriod = 1 / 60.0; // s, the screen's own
     double m_nextFrame = 0;          // when the next frame is due, on the screen's pace
     int m_offset = 0;
+    int m_wheelAngle = 0; // Ctrl+wheel's turn short of a whole notch
     int m_readingLine = 1;
     bool m_wasRolling = false;
     bool m_stageLeads = false; // the stage's roll or keys moved last: the pad follows the stage

@@ -676,20 +676,38 @@ private slots:
         QVERIFY2(onDisk.contains(line), onDisk);
     }
 
-    // Ctrl+wheel sizes the type as Ctrl+Plus and Ctrl+Minus do.
+    // Ctrl+wheel sizes the type as Ctrl+Plus and Ctrl+Minus do, a line a notch (120);
+    // the parts of a notch that high-resolution wheels send add up to one.
+    void wheelSizesTheType_data()
+    {
+        QTest::addColumn<QList<int>>("turns");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("two notches up") << QList<int>{240} << 7;
+        QTest::newRow("a notch down") << QList<int>{-120} << 10;
+        QTest::newRow("eight of 15 make a notch") << QList<int>(8, 15) << 8;
+        QTest::newRow("two of 60 make a notch") << QList<int>{60, 60} << 8;
+        QTest::newRow("seven of 15 are not yet one") << QList<int>(7, 15) << 9;
+        QTest::newRow("back and forth is no notch") << QList<int>{60, -60, 60, -60} << 9;
+        QTest::newRow("what was left goes with a turn the other way") << QList<int>{90, -120} << 10;
+    }
     void wheelSizesTheType()
     {
+        QFETCH(QList<int>, turns);
+        QFETCH(int, lines);
         StageWindow *stage = openStage();
         QVERIFY(stage);
+        QCOMPARE(stage->settings().lines, 9);
         const QPoint centre = stage->rect().center();
-        QWheelEvent up(centre, stage->mapToGlobal(centre), {}, {0, 240}, Qt::NoButton, Qt::ControlModifier,
-                       Qt::NoScrollPhase, false);
-        QApplication::sendEvent(stage, &up);
-        QCOMPARE(stage->settings().lines, 7);
+        for (int turn : turns) {
+            QWheelEvent wheel(centre, stage->mapToGlobal(centre), {}, {0, turn}, Qt::NoButton, Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(stage, &wheel);
+        }
+        QCOMPARE(stage->settings().lines, lines);
         QWheelEvent plain(centre, stage->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(stage, &plain);
-        QCOMPARE(stage->settings().lines, 7);
+        QCOMPARE(stage->settings().lines, lines);
     }
 
     // The command line wins over what was kept, and is kept.
