@@ -1,20 +1,33 @@
 #include "filedialog.h"
 
+#include "nextanswer.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QQueue>
 
 namespace FileDialog {
 
 namespace {
-QQueue<std::optional<QString>> g_answers; // nothing: show the dialog
+struct Shown {
+    QString title;
+    QString start; // the folder, "/" and the name filled in
+};
+NextAnswer<QString, Shown> g_seam; // an empty answer: cancelled
+// What was answered, each half kept until a test takes it.
 QStringList g_titles;
 QStringList g_starts;
-std::function<void(const QString &)> g_unanswered;
+
+void takeFromSeam()
+{
+    for (const Shown &shown : g_seam.takeShown()) {
+        g_titles << shown.title;
+        g_starts << shown.start;
+    }
+}
 const QString kTextFilter = "Text (*.txt)";
 const QStringList kFilters{"Lyric DB (*.ldb)", "Lyric (*.lyr)", kTextFilter, "All files (*)"};
 } // namespace
@@ -60,16 +73,10 @@ std::optional<QString> run(QFileDialog *dialog, const QString &startAt)
     name->clear();
     dialog->selectFile(start.fileName());
     const QString offered = dialog->directory().absolutePath() + "/" + name->text();
-    if (g_answers.isEmpty() && g_unanswered) {
-        g_unanswered(QString("a file dialog \"%1\" offering \"%2\" opened with no answer queued")
-                         .arg(dialog->windowTitle(), offered));
-        return std::nullopt;
-    }
-    if (const std::optional<QString> answer = g_answers.isEmpty() ? std::nullopt : g_answers.dequeue()) {
-        g_titles << dialog->windowTitle();
-        g_starts << offered;
+    const QString what =
+        QString("a file dialog \"%1\" offering \"%2\" opened with no answer queued").arg(dialog->windowTitle(), offered);
+    if (const std::optional<QString> answer = g_seam.take(what, {dialog->windowTitle(), offered}, QString()))
         return answer->isEmpty() ? std::nullopt : std::optional<QString>(QDir::current().absoluteFilePath(*answer));
-    }
     const int result = dialog->exec();
     // Return on a completed name closes the dialog but not the completer's
     // list, which would keep the keyboard from the program's windows.
@@ -83,32 +90,34 @@ std::optional<QString> run(QFileDialog *dialog, const QString &startAt)
 
 void answerNext(const QString &fileName)
 {
-    g_answers.enqueue(fileName);
+    g_seam.answer(fileName);
 }
 
 void showNext()
 {
-    g_answers.enqueue(std::nullopt);
+    g_seam.show();
 }
 
 void whenUnanswered(std::function<void(const QString &what)> handler)
 {
-    g_unanswered = std::move(handler);
+    g_seam.whenUnanswered(std::move(handler));
 }
 
 QStringList takeShownTitles()
 {
+    takeFromSeam();
     return std::exchange(g_titles, {});
 }
 
 QStringList takeShownStarts()
 {
+    takeFromSeam();
     return std::exchange(g_starts, {});
 }
 
 void clearSeam()
 {
-    g_answers.clear();
+    g_seam.clear();
     g_titles.clear();
     g_starts.clear();
 }

@@ -1,16 +1,12 @@
 #include "messagebox.h"
 
 #include "messageboxdialog.h"
+#include "nextanswer.h"
 
 #include <QCoreApplication>
-#include <QQueue>
-
-#include <optional>
 
 namespace {
-QQueue<std::optional<MessageBox::Result>> g_answers; // nothing: show the box
-QList<MessageBox::Shown> g_shown;
-std::function<void(const QString &)> g_unanswered;
+NextAnswer<MessageBox::Result, MessageBox::Shown> g_seam;
 } // namespace
 
 QString MessageBox::caption(Kind kind)
@@ -36,14 +32,9 @@ void MessageBox::showError(const QString &message)
 
 MessageBox::Result MessageBox::run(const QString &caption, Kind kind, const QString &text, Buttons buttons)
 {
-    if (g_answers.isEmpty() && g_unanswered) {
-        g_unanswered(QString("a message box \"%1\" saying \"%2\" opened with no answer queued").arg(caption, text));
-        return Result::Cancel;
-    }
-    if (const std::optional<Result> answer = g_answers.isEmpty() ? std::nullopt : g_answers.dequeue()) {
-        g_shown.append({caption, text, kind, buttons});
+    const QString what = QString("a message box \"%1\" saying \"%2\" opened with no answer queued").arg(caption, text);
+    if (const std::optional<Result> answer = g_seam.take(what, {caption, text, kind, buttons}, Result::Cancel))
         return *answer;
-    }
     MessageBoxDialog box(caption, kind, text, buttons);
     box.exec();
     return box.result();
@@ -51,26 +42,25 @@ MessageBox::Result MessageBox::run(const QString &caption, Kind kind, const QStr
 
 void MessageBox::answerNext(Result result)
 {
-    g_answers.enqueue(result);
+    g_seam.answer(result);
 }
 
 void MessageBox::showNext()
 {
-    g_answers.enqueue(std::nullopt);
+    g_seam.show();
 }
 
 void MessageBox::whenUnanswered(std::function<void(const QString &what)> handler)
 {
-    g_unanswered = std::move(handler);
+    g_seam.whenUnanswered(std::move(handler));
 }
 
 QList<MessageBox::Shown> MessageBox::takeShown()
 {
-    return std::exchange(g_shown, {});
+    return g_seam.takeShown();
 }
 
 void MessageBox::clearSeam()
 {
-    g_answers.clear();
-    g_shown.clear();
+    g_seam.clear();
 }
