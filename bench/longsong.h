@@ -2,9 +2,9 @@
 // The in-process benchmarks' start: the program's windows as start-up makes
 // them, the main window shown, and one record whose lyric is the 32 KB lyric,
 // written into a folder that lasts as long as this object.
-#include "application.h"
-#include "lyric2.h"
-#include "lyricpad.h"
+#include "app/application.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
 #include "measure.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 // One size a run, so that each peak is its own: bench/paste.sh runs the sizes.
 // Usage: bench_paste LINES [EVERY]: a line separator (shown by a stand-in) in
 // every EVERY-th line, none when 0 (the default).
-#include "application.h"
-#include "lyricpad.h"
-#include "lyricpadedit.h"
+#include "app/application.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/lyricpadedit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // takes to its next paint; the CPU the program uses idle and while rolling
 // that lyric, as a share of one core; and the roll's tick intervals (median,
 // 99th percentile). Run by bench/roll.sh, with the accessibility bridge on.
-#include "application.h"
-#include "lyric2.h"
-#include "lyricpad.h"
+#include "app/application.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
 #include "longsong.h"
 #include "measure.h"
-#include "speedspinbox.h"
+#include "widgets/speedspinbox.h"
 
 #include <QApplication>
 #include <QComboBox>

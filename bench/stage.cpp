@@ -9,13 +9,13 @@
 // opening of the run, which makes the stage. Last, the floor under those rows:
 // a bare full-screen Qt window scrolled as the stage is (bench/barescroll.h).
 // Run by bench/stage.sh, with the accessibility bridge on.
-#include "application.h"
+#include "app/application.h"
 #include "barescroll.h"
-#include "lyric2.h"
-#include "lyricpad.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
 #include "longsong.h"
 #include "measure.h"
-#include "speedspinbox.h"
+#include "widgets/speedspinbox.h"
 #include "stage/stagewindow.h"
 
 #include <QApplication>

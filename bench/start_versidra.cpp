@@ -1,7 +1,7 @@
 // Versidra's own run, exactly as the program makes it, with the watch added.
 #include "firstpaint.h"
 
-#include "application.h"
+#include "app/application.h"
 
 int main(int argc, char *argv[])
 {

@@ -2,11 +2,10 @@
 // how the stage says it (the value line, the accessible description).
 #include "stage/stagewindow.h"
 
-#include "lyricpad.h"
+#include "stage/stagepad.h"
 
 #include <QKeyEvent>
 #include <QTimer>
-#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -30,10 +29,10 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         close();
         return;
     case Qt::Key_F5:
-        m_sheet->Gulung->click();
+        m_pad->roll();
         return;
     case Qt::Key_F6:
-        m_sheet->PauseButton->click();
+        m_pad->pauseOrResume();
         return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -113,7 +112,7 @@ void StageWindow::stageMoved()
 
 void StageWindow::toggleRoll()
 {
-    if (m_sheet->Timer1->isActive()) {
+    if (m_pad->rolling()) {
         // The pad's roll leads while it runs; both at once would fight over the view.
         tell("The lyric pad is rolling: F6 pauses it");
         return;

@@ -1,6 +1,6 @@
 #include "stage/stagesettings.h"
 
-#include "stage/stageroll.h"
+#include "core/stageroll.h"
 
 #include <QSettings>
 

@@ -1,11 +1,12 @@
 #pragma once
-// The stage asked for on the command line, and the key that opens it.
+// The stage asked for on the command line.
 #include "stage/stagesettings.h"
 
 #include <QString>
 
-class QWidget;
-class TLSheet;
+#include <functional>
+
+class StageWindow;
 
 namespace Stage {
 
@@ -16,14 +17,11 @@ struct StartRequest {
     Mirror mirror = Mirror::None; // --mirror=MODE
 };
 
-void setStartRequest(const StartRequest &request);
 // An unknown screen ends the program as a wrong command line does: the
 // screen named and those there are on standard error, exit status 2.
-void checkStartRequest();
-// Opens the stage when the command line asked for it; what it gave is kept.
-void openAtStart(TLSheet *sheet);
-
-// F11 in these windows opens the stage and closes it again.
-void installKey(TLSheet *sheet, QWidget *otherWindow);
+void checkStartRequest(const StartRequest &request);
+// Opens the stage, which stage() makes, when the command line asked for it;
+// what it gave is kept.
+void openAtStart(const StartRequest &request, const std::function<StageWindow *()> &stage);
 
 } // namespace Stage

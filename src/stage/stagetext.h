@@ -8,7 +8,7 @@
 // glyph cache, at about 5 ms a row: so each glyph is drawn once into a
 // picture of its own, each row once from those, and the pictures of the
 // rows last drawn are kept.
-#include "stage/linemap.h"
+#include "core/linemap.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "stage/stagewindow.h"
 
-#include "lyricpad.h"
-#include "lyricpadedit.h"
-#include "scrollbox.h"
+#include "desktop/otherprogram.h"
+#include "widgets/lyricpadedit.h"
 #include "stage/stageaccessible.h"
+#include "stage/stagepad.h"
 #include "stage/stagepicture.h"
 #include "stage/stagescreen.h"
 
@@ -14,16 +14,16 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <QToolButton>
 #include <QWindow>
 
 #include <cmath>
 #include <utility>
 
-StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_sheet(sheet), m_document(sheet->LyricPad->document()),
+StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_pad(pad), m_document(pad->document()),
       m_settings(settings), m_roll(1, 0)
 {
+    OtherProgram::mark(this); // the performer's view: coming back from it is coming back from elsewhere
     Stage::installAccessible();
     setObjectName("Stage");
     setWindowTitle("Stage");
@@ -52,17 +52,15 @@ StageWindow::StageWindow(TLSheet *sheet, const Stage::Settings &settings)
 
     connect(m_document, &QTextDocument::contentsChange, this, &StageWindow::textChanged);
     connect(padPosition(), &QScrollBar::valueChanged, this, &StageWindow::padMoved);
-    // After the main window's own handlers, which these connections follow.
-    connect(sheet->Timer1, &QTimer::timeout, this, &StageWindow::padTicked);
-    connect(sheet->Gulung, &QToolButton::clicked, this, &StageWindow::padRollStarted);
-    connect(sheet->PauseButton, &QToolButton::clicked, this, &StageWindow::padRollStarted);
+    connect(pad, &StagePad::ticked, this, &StageWindow::padTicked);
+    connect(pad, &StagePad::rollPressed, this, &StageWindow::padRollStarted);
     connect(qApp, &QGuiApplication::screenRemoved, this, &StageWindow::screenRemoved);
     describe();
 }
 
 QScrollBar *StageWindow::padPosition() const
 {
-    return m_sheet->ScrollBox1->verticalScrollBar();
+    return m_pad->position();
 }
 
 int StageWindow::readingY() const
@@ -77,7 +75,7 @@ bool StageWindow::rolling() const
 
 void StageWindow::open(const QString &screen)
 {
-    QScreen *s = Stage::chooseScreen(screen.isEmpty() ? m_settings.screen : screen, m_sheet);
+    QScreen *s = Stage::chooseScreen(screen.isEmpty() ? m_settings.screen : screen, m_pad->operatorWindow());
     if (!screen.isEmpty() || m_settings.screen.isEmpty()) {
         m_settings.screen = s->name();
         m_settings.save();
@@ -115,7 +113,7 @@ void StageWindow::screenRemoved(QScreen *screen)
         return;
     // Once Qt has moved the window: full screen on one that is left, at the same line.
     QTimer::singleShot(0, this, [this] {
-        QScreen *s = Stage::chooseScreen(m_settings.screen, m_sheet);
+        QScreen *s = Stage::chooseScreen(m_settings.screen, m_pad->operatorWindow());
         if (s)
             placeOn(s);
     });
@@ -151,7 +149,7 @@ void StageWindow::padTicked()
 {
     const double t = now();
     const bool moved = std::exchange(m_padJumped, false); // by this tick: a glide, not a jump
-    m_glide.tick(t, padPosition()->value(), m_sheet->Timer1->interval() / 1000.0);
+    m_glide.tick(t, padPosition()->value(), m_pad->tickMilliseconds() / 1000.0);
     if (!moved)
         return; // the roll's end: the glide finishes
     if (m_stageLeads) {
@@ -163,7 +161,7 @@ void StageWindow::padTicked()
 
 void StageWindow::padRollStarted()
 {
-    if (!m_sheet->Timer1->isActive() || !m_stageLeads)
+    if (!m_pad->rolling() || !m_stageLeads)
         return;
     m_roll.padRollStarted(now());
     m_stageLeads = false;

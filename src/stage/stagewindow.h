@@ -2,8 +2,8 @@
 // The stage: the lyric pad's text full screen for the performer, white on
 // black, large, mirrored if need be, following the pad's view or rolling it
 // at a singer's pace. Closing it only hides it.
-#include "stage/padglide.h"
-#include "stage/stageroll.h"
+#include "core/padglide.h"
+#include "core/stageroll.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
@@ -17,13 +17,13 @@ class QScreen;
 class QScrollBar;
 class QTextDocument;
 class QWindow;
-class TLSheet;
+class StagePad;
 
 class StageWindow : public QWidget {
     Q_OBJECT
 public:
-    // Follows sheet's lyric pad; settings as kept, or as the command line gave them.
-    StageWindow(TLSheet *sheet, const Stage::Settings &settings);
+    // Follows the lyric pad; settings as kept, or as the command line gave them.
+    StageWindow(StagePad *pad, const Stage::Settings &settings);
 
     // Full screen on the screen asked for (a number or a name; empty: the kept one, else
     // one the main window is not on), taking the keyboard focus.
@@ -93,7 +93,7 @@ private:
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
 
-    TLSheet *m_sheet;
+    StagePad *m_pad;
     QTextDocument *m_document;
     Stage::Settings m_settings;
     StageText m_text;

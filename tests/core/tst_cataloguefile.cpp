@@ -2,7 +2,7 @@
 
 #include "core/cataloguefile.h"
 #include "core/error.h"
-#include "readfault/readfault.h"
+#include "faults/readfault.h"
 
 #include <sys/stat.h>
 

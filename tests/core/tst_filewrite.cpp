@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "core/filewrite.h"
 #include "fixtures.h"
-#include "readfault/savefault.h"
+#include "faults/savefault.h"
 #include "smalldisk.h"
 
 #include <csignal>

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "stage/linemap.h"
+#include "core/linemap.h"
 
 using Place = LineMap::Place;
 Q_DECLARE_METATYPE(Place)

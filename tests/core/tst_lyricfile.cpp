@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "core/lyricfile.h"
-#include "readfault/readfault.h"
+#include "faults/readfault.h"
 
 class TestLyricFile : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "stage/padglide.h"
+#include "core/padglide.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "stage/stageroll.h"
+#include "core/stageroll.h"
 
 #include <limits>
 

@@ -3,10 +3,10 @@
 // unchanged, come back as the same bytes (with the line breaks made CR LF and
 // the text cut at a NUL, as reading does), whatever lies between the file and
 // the pad (decoders, stand-ins, the document).
-#include "application.h"
-#include "filedialog.h"
-#include "lyric2.h"
-#include "lyricpad.h"
+#include "app/application.h"
+#include "widgets/filedialog.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
 
 #include "core/lyricfile.h"
 

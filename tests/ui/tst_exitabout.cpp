@@ -2,13 +2,13 @@
 
 #include "fixtures.h"
 
-#include "about.h"
-#include "filedialog.h"
-#include "helpviewer.h"
-#include "lyric2.h"
-#include "lyricpad.h"
-#include "lyricpadedit.h"
-#include "messagebox.h"
+#include "widgets/about.h"
+#include "widgets/filedialog.h"
+#include "widgets/helpviewer.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/lyricpadedit.h"
+#include "widgets/messagebox.h"
 
 #include <QComboBox>
 #include <QLabel>

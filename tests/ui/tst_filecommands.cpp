@@ -2,12 +2,12 @@
 
 #include "fixtures.h"
 
-#include "filebrowser.h"
-#include "filedialog.h"
-#include "lyric2.h"
-#include "lyricpad.h"
-#include "lyricpadedit.h"
-#include "messagebox.h"
+#include "sheet/filebrowser.h"
+#include "widgets/filedialog.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/lyricpadedit.h"
+#include "widgets/messagebox.h"
 #include "smalldisk.h"
 
 #include <QComboBox>

@@ -2,11 +2,11 @@
 // the main window's menu keys, which do not act in the help window.
 #include "uitest.h"
 
-#include "helpviewer.h"
-#include "lyric2.h"
-#include "lyricpad.h"
-#include "lyricpadedit.h"
-#include "messagebox.h"
+#include "widgets/helpviewer.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/lyricpadedit.h"
+#include "widgets/messagebox.h"
 
 #include <QClipboard>
 #include <QPushButton>

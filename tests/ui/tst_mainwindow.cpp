@@ -1,15 +1,15 @@
 #include "uitest.h"
 
-#include "about.h"
-#include "filedialog.h"
-#include "activationwatch.h"
-#include "helpviewer.h"
-#include "lyric2.h"
-#include "lyricpad.h"
-#include "lyricpadedit.h"
-#include "messagebox.h"
-#include "scrollbox.h"
-#include "speedspinbox.h"
+#include "widgets/about.h"
+#include "widgets/filedialog.h"
+#include "desktop/activationwatch.h"
+#include "widgets/helpviewer.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/lyricpadedit.h"
+#include "widgets/messagebox.h"
+#include "widgets/scrollbox.h"
+#include "widgets/speedspinbox.h"
 
 #include <QAccessible>
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
 #include "uitest.h"
 
 #include "core/error.h"
-#include "handler.h"
-#include "messagebox.h"
-#include "messageboxdialog.h"
+#include "desktop/errorboundary.h"
+#include "widgets/messagebox.h"
+#include "widgets/messageboxdialog.h"
 
 #include <QFileDialog>
 #include <QLabel>

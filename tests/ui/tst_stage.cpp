@@ -4,12 +4,13 @@
 
 #include "fixtures.h"
 
-#include "lyric2.h"
-#include "lyricpad.h"
-#include "lyricpadedit.h"
-#include "scrollbox.h"
-#include "speedspinbox.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/lyricpadedit.h"
+#include "widgets/scrollbox.h"
+#include "widgets/speedspinbox.h"
 #include "stage/stagesettings.h"
+#include "mainwindow/mainwindowpad.h"
 #include "stage/stagestart.h"
 #include "stage/stagetext.h"
 #include "stage/stagewindow.h"
@@ -267,7 +268,7 @@ private slots:
         Stage::Settings plain;
         Stage::Settings flipped;
         flipped.mirror = Stage::Mirror(mirror);
-        StageWindow unmirrored(LSheet, plain), mirrored(LSheet, flipped);
+        StageWindow unmirrored(new MainWindowPad(LSheet), plain), mirrored(new MainWindowPad(LSheet), flipped);
         unmirrored.open();
         mirrored.open();
         QVERIFY(QTest::qWaitForWindowExposed(&unmirrored) && QTest::qWaitForWindowExposed(&mirrored));
@@ -344,7 +345,7 @@ private slots:
         Fixture::write(path, bytes);
         show(path);
         Stage::Settings settings;
-        StageWindow travelled(LSheet, settings);
+        StageWindow travelled(new MainWindowPad(LSheet), settings);
         travelled.open();
         QVERIFY(QTest::qWaitForWindowExposed(&travelled));
         for (int line = 0; line <= 360; line += 8) {
@@ -353,7 +354,7 @@ private slots:
             QCoreApplication::processEvents(); // drawn there
         }
         QVERIFY(travelled.rowsDrawn() > 2 * 200); // far more rows than are kept
-        StageWindow fresh(LSheet, settings);
+        StageWindow fresh(new MainWindowPad(LSheet), settings);
         fresh.open();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QTRY_COMPARE(fresh.readingLine(), 361);
@@ -719,9 +720,7 @@ private slots:
         request.screen = "1";
         request.mirrorGiven = true;
         request.mirror = Stage::Mirror::Both;
-        Stage::setStartRequest(request);
-        Stage::openAtStart(LSheet);
-        Stage::setStartRequest({});
+        Stage::openAtStart(request, [] { return LSheet->stage(); });
         StageWindow *stage = LSheet->stage();
         QTRY_VERIFY(stage->isVisible());
         QCOMPARE(stage->settings().mirror, Stage::Mirror::Both);

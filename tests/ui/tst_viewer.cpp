@@ -1,15 +1,15 @@
 #include "uitest.h"
 
 #include "fixtures.h"
-#include "readfault/readfault.h"
+#include "faults/readfault.h"
 
-#include "filedialog.h"
-#include "lyric2.h"
-#include "lyricpad.h"
-#include "lyricpadedit.h"
-#include "messagebox.h"
-#include "scrollbox.h"
-#include "speedspinbox.h"
+#include "widgets/filedialog.h"
+#include "sheet/registrationsheet.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/lyricpadedit.h"
+#include "widgets/messagebox.h"
+#include "widgets/scrollbox.h"
+#include "widgets/speedspinbox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

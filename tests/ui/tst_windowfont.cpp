@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "windowfont.h"
+#include "widgets/windowfont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

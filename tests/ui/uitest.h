@@ -3,10 +3,10 @@
 // makes them, and a way to act on a modal window once it is open.
 #include <QtTest>
 
-#include "application.h"
-#include "filedialog.h"
-#include "lyricpad.h"
-#include "messagebox.h"
+#include "app/application.h"
+#include "widgets/filedialog.h"
+#include "mainwindow/mainwindow.h"
+#include "widgets/messagebox.h"
 
 #include <functional>
 

@@ -1,0 +1,136 @@
+#pragma once
+// The main window: title box, lyric pad in its scroll box, the viewer's
+// buttons, the roll speed and the main menu.
+#include <QByteArray>
+#include <QMainWindow>
+
+#include "widgets/messagebox.h"
+
+#include "core/filestamp.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QAction;
+class QFileDialog;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class ActivationWatch;
+class HelpViewer;
+class LyricPadEdit;
+class ScrollBox;
+class SpeedSpinBox;
+class StageWindow;
+
+class TLSheet : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int OuterWidth = 403;
+    static constexpr int OuterHeight = 330;
+
+    TLSheet();
+    ~TLSheet() override;
+
+    QLabel *Label1, *Label2;
+    QComboBox *Judul;
+    QPushButton *BitBtn1, *BitBtn2, *Cabut, *SavePad;
+    ScrollBox *ScrollBox1;
+    LyricPadEdit *LyricPad;
+    SpeedSpinBox *Speed;
+    QToolButton *Gulung, *PauseButton;
+    QTimer *Timer1;
+    // The two file dialogs, made when first used: they are slow to build.
+    QFileDialog *OpenDialog1();
+    QFileDialog *SaveDialog1();
+    QAction *New1, *Load1, *Save1, *SaveAs1, *Exit1, *Copy1, *Cut1, *Paste1, *HowTo1, *About1;
+    HelpViewer *Help = nullptr; // the help window, made at the first How To
+
+    std::uint8_t TitleIndex = 0;
+    bool Scrolling = false;
+    bool TitleChosen = false;
+
+    void FormCreate();
+    void FormActivate();
+    void FormResize();
+    void RegisterClick();
+    void HowTo1Click();
+    void About1Click();
+    void New1Click();
+    void Load1Click();
+    // Save and Save As say whether they wrote the catalogue: not when a dialog or
+    // a question was called off. A failure is an error.
+    bool Save1Click();
+    bool SaveAs1Click();
+    void JudulClick();
+    void ShowClick();
+    void GulungClick();
+    void Timer1Timer();
+    void PauseButtonClick();
+    // Whether the pad's text was written (not when its dialog was cancelled).
+    bool SavePadClick();
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void CabutClick();
+
+    // Load's work once a name is chosen: reads the whole file, then puts its
+    // records in place of the catalogue and makes it the current catalogue file.
+    // The name is the file system's bytes (from a dialog or the command line).
+    void loadCatalogue(const std::string &fileName);
+    // The current catalogue file, as its bytes: the name last loaded.
+    QByteArray catalogueFile() const { return QByteArray::fromStdString(m_catalogueFile); }
+
+    // The stage, made on the first call; F11 opens it and closes it again.
+    StageWindow *stage();
+    void toggleStage();
+    // F11 also in otherWindow (the registration sheet).
+    void installStageKey(QWidget *otherWindow);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void bindEvents();
+    void copyTitles();
+    bool saveCatalogueAs();
+    void writeCatalogue(const std::string &fileName);
+    // False when the current catalogue file changed on the disk since it was
+    // read or written here and the user would not have it replaced.
+    bool mayReplaceCatalogueFile();
+    // Asks whether to save the catalogue, saving on Yes; false when the user
+    // called off what asked (Cancel, where the box offers it) or the save that
+    // was asked for did not happen.
+    bool offerToSave(MessageBox::Buttons buttons);
+    // The same for the pad's edits since the last Show, New or pad save; true
+    // when there are none.
+    bool offerToSavePad();
+    // The name a record's lyric file is opened by: a relative one taken from
+    // the catalogue file's folder, or from the start folder for a catalogue
+    // with no file yet, whatever folder the sheet's browser is in.
+    std::string lyricFileName(const std::string &recorded) const;
+
+    QFileDialog *m_openDialog = nullptr;
+    QFileDialog *m_saveDialog = nullptr;
+    // The current catalogue file: the open dialog's file name, also set by a
+    // load at start. Kept as bytes, so that a name that is not valid text (given
+    // on the command line) is saved back to the same file.
+    std::string m_catalogueFile;
+    std::optional<FileStamp> m_catalogueStamp; // that file as last read or written here
+    const std::string m_startFolder; // the current folder at start, as bytes
+    QString m_saveFileName; // the name last confirmed in the save dialog, by either of its users
+    QString m_catalogueSavedAs; // the name the catalogue's Save As last confirmed
+    QString m_lyricFileName; // where the pad's save starts: the file shown or last saved; empty with none
+    bool m_exiting = false; // Exit has asked its question and closes the window
+    StageWindow *m_stage = nullptr;
+};
+
+// The main window, made at start-up (app/application.cpp) and kept until the end.
+extern TLSheet *LSheet;

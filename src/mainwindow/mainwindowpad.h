@@ -1,0 +1,23 @@
+#pragma once
+// The main window's lyric pad as the stage sees it.
+#include "stage/stagepad.h"
+
+class TLSheet;
+
+class MainWindowPad : public StagePad {
+public:
+    // Made once the main window's own handlers are bound, so that the stage
+    // hears of a tick or a button after them.
+    explicit MainWindowPad(TLSheet *sheet);
+
+    QTextDocument *document() const override;
+    QScrollBar *position() const override;
+    bool rolling() const override;
+    int tickMilliseconds() const override;
+    void roll() override;
+    void pauseOrResume() override;
+    QWidget *operatorWindow() const override;
+
+private:
+    TLSheet *m_sheet;
+};

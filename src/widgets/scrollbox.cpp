@@ -1,0 +1,177 @@
+#include "widgets/scrollbox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+class Bars16Style : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        return metric == PM_ScrollBarExtent ? 16 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A bar that repaints on a move of the view only when the picture changes:
+// the roll moves the view a few pixels every 50 ms, while the handle moves
+// a pixel only every few ticks, and the style's drawing of a bar is dear.
+class ScrollBar : public QScrollBar {
+public:
+    ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderValueChange && look() == m_painted)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        m_painted = look();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What a value shows: where the handle is, and whether an arrow stands at its end.
+    struct Look {
+        QRect handle;
+        bool atMinimum = false, atMaximum = false;
+        bool operator==(const Look &other) const
+        {
+            return handle == other.handle && atMinimum == other.atMinimum && atMaximum == other.atMaximum;
+        }
+    };
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    Look m_painted;
+};
+
+// Moves bar so that the span from..to (to excluded) lies within its view of length view, as little as it can.
+void bringIntoView(QScrollBar *bar, int view, int from, int to)
+{
+    if (from < bar->value())
+        bar->setValue(from);
+    else if (to > bar->value() + view)
+        bar->setValue(qMin(from, to - view));
+}
+
+} // namespace
+
+// Which widget the last Tab or Shift+Tab key press gave the focus to. Qt gives
+// the same focus reason when the control with the focus is disabled or hidden
+// and the focus moves on by itself (resuming the roll disables "Lyric"); only
+// a key press is the user's Tab.
+class TabFocus : public QObject {
+public:
+    explicit TabFocus(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    bool cameByTab(const QObject *widget) const { return widget == m_tabbedInto; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride: // comes first, also for a key that ends up a shortcut
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            m_tabPressed = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_tabPressed = false;
+            break;
+        case QEvent::FocusIn: // the one a Tab press causes comes while the press is handled
+            m_tabbedInto = m_tabPressed ? watched : nullptr;
+            m_tabPressed = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool m_tabPressed = false;
+    const QObject *m_tabbedInto = nullptr; // only compared, never used
+};
+
+ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_tabFocus(new TabFocus(this))
+{
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setWidgetResizable(false);
+    setFocusPolicy(Qt::NoFocus);
+    auto *style = new Bars16Style;
+    style->setParent(this);
+    verticalScrollBar()->setStyle(style);
+    horizontalScrollBar()->setStyle(style);
+    verticalScrollBar()->setSingleStep(2);
+}
+
+void ScrollBox::setContent(QTextEdit *pad)
+{
+    m_pad = pad;
+    setWidget(pad); // the scroll area watches its events: eventFilter below
+    connect(pad, &QTextEdit::cursorPositionChanged, this, &ScrollBox::followCaret);
+    connect(pad, &QTextEdit::textChanged, this, &ScrollBox::followCaret);
+}
+
+void ScrollBox::toTop()
+{
+    verticalScrollBar()->setValue(0);
+    m_pad->verticalScrollBar()->setValue(0);
+    m_pad->horizontalScrollBar()->setValue(0);
+}
+
+void ScrollBox::followCaret()
+{
+    // Keys only: a click puts the caret where the user looks, and the program's own
+    // changes of the text (Show, New) set the view themselves.
+    if ((m_roll && m_roll->isActive()) || !m_pad->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    // The caret's whole line, its fixed height, not the glyphs' box.
+    const QTextCursor caret = m_pad->textCursor();
+    const QRectF line = m_pad->document()->documentLayout()->blockBoundingRect(caret.block());
+    const int top = qRound(line.top()) - m_pad->verticalScrollBar()->value();
+    const int height = qRound(qMax(line.height(), caret.blockFormat().lineHeight()));
+    const QRect glyph = m_pad->cursorRect(caret);
+    bringIntoView(verticalScrollBar(), viewport()->height(), top, top + height);
+    bringIntoView(horizontalScrollBar(), viewport()->width(), glyph.left(), glyph.right() + 1);
+}
+
+bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && event->type() == QEvent::FocusIn) {
+        // The focus came from another control, not back with the window
+        // (activation, a closed box or menu): only then does the view move.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::MouseFocusReason || m_tabFocus->cameByTab(watched)) {
+            horizontalScrollBar()->setValue(0);
+            verticalScrollBar()->setValue(0);
+        }
+    }
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize) {
+        // Show or hide the bars now, not later from the event loop, so that the
+        // ranges that follow from them hold before the next line of code reads them.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    return handled;
+}
