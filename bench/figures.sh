@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every measured figure, side by side in one run: start-up and peak memory
 # against a bare Qt window, the catalogue reader against wc -l, Show of a
-# 32 KB lyric, and the program's CPU idle and rolling with the accessibility
-# bridge on, and start with the stage asked for beside a 50 MB settings
-# file in place. Given another build (an older one, say), it is measured in the
+# 32 KB lyric, the program's CPU idle and rolling with the accessibility
+# bridge on, and the start with the stage asked for and a 50 MB settings file
+# in place. Given another build (an older one, say), it is measured in the
 # same run, beside this one.
 # Usage: bench/figures.sh [OTHER_BUILD_DIR]   (builds a release build in build-bench first)
 set -eu

@@ -148,7 +148,7 @@ class TestStage : public QObject {
 private slots:
     void initTestCase()
     {
-        // Before the first QSettings, which reads it once.
+        // Where the settings file goes, for the whole run.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         UiTest::initialiseOnce();
     }
