@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every measured figure, side by side in one run: start-up and peak memory
 # against a bare Qt window, the catalogue reader against wc -l, Show of a
-# 32 KB lyric, and the program's CPU idle and rolling with the accessibility
-# bridge on. Given another build (an older one, say), it is measured in the
+# 32 KB lyric, the program's CPU idle and rolling with the accessibility
+# bridge on, and the start with the stage asked for and a 50 MB settings file
+# in place. Given another build (an older one, say), it is measured in the
 # same run, beside this one.
 # Usage: bench/figures.sh [OTHER_BUILD_DIR]   (builds a release build in build-bench first)
 set -eu
@@ -27,3 +28,6 @@ for build in $other build-bench; do
     echo "-- $build"
     bench/stage.sh "$build" 20 2>/dev/null
 done
+echo "== start with the stage, a large settings file in place =="
+# An older build's start program may not know --stage: its rows then start without the stage.
+bench/settings_start.sh build-bench 7 $other

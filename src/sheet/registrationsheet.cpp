@@ -2,6 +2,7 @@
 
 #include "desktop/activationwatch.h"
 #include "sheet/filebrowser.h"
+#include "widgets/fixedcolours.h"
 #include "desktop/errorboundary.h"
 #include "widgets/itemheight.h"
 #include "widgets/messagebox.h"
@@ -70,9 +71,8 @@ void TRegSheet::buildControls()
     Finish = button(this, "Finish", "&Finish", 136);
     Label3 = label(this, "Label3", "Record(s) =", 312, 176, 49, 13);
     Label3->setFont(windowFont("MS Serif", 11));
-    QPalette black = Label3->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    Label3->setPalette(black);
+    fixGround(Label3);
+    fixTextColour(Label3, Qt::black);
     DriveComboBox1 = place(new DriveBox(this), "DriveComboBox1", "Drive", 160, 72, 145, 22);
     DirectoryListBox1 = place(new FolderList(this), "DirectoryListBox1", "Folders", 160, 96, 145, 97);
 

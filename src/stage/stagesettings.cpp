@@ -1,8 +1,14 @@
 #include "stage/stagesettings.h"
 
+#include "core/settingsfile.h"
 #include "core/stageroll.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
 
 namespace Stage {
 
@@ -10,9 +16,19 @@ namespace {
 
 const char *const kMirrorNames[] = {"none", "horizontal", "vertical", "both"};
 
-QSettings store()
+// The settings file, or none when it is not one that may be opened. Only this
+// one file: Qt's own search would also open files beside it unlooked at.
+std::unique_ptr<QSettings> store()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Versidra", "Versidra");
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Versidra/Versidra.conf";
+    const SettingsFileCheck check = checkSettingsFile(QFile::encodeName(path).toStdString());
+    if (!check.setAsideAs.empty())
+        std::fprintf(stderr, "versidra: %s is larger than 1 MiB: set aside as %s; the stage starts from its defaults\n",
+                     QFile::encodeName(path).constData(), check.setAsideAs.c_str());
+    if (!check.usable)
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 // A whole number within [min, max], or fallback.
@@ -47,24 +63,29 @@ Mirror nextMirror(Mirror mirror)
 
 Settings Settings::load()
 {
-    const QSettings s = store();
     Settings kept;
-    kept.screen = s.value("stage/screen").toString();
+    const std::unique_ptr<const QSettings> s = store();
+    if (!s)
+        return kept;
+    kept.screen = s->value("stage/screen").toString();
     Mirror mirror;
-    if (mirrorFromName(s.value("stage/mirror").toString(), &mirror))
+    if (mirrorFromName(s->value("stage/mirror").toString(), &mirror))
         kept.mirror = mirror;
-    kept.lines = readInt(s, "stage/lines", MinLines, MaxLines, DefaultLines);
-    kept.pace = readInt(s, "stage/pace", StageRoll::MinPace, StageRoll::MaxPace, StageRoll::DefaultPace);
+    kept.lines = readInt(*s, "stage/lines", MinLines, MaxLines, DefaultLines);
+    kept.pace = readInt(*s, "stage/pace", StageRoll::MinPace, StageRoll::MaxPace, StageRoll::DefaultPace);
     return kept;
 }
 
 void Settings::save() const
 {
-    QSettings s = store();
-    s.setValue("stage/screen", screen);
-    s.setValue("stage/mirror", mirrorName(mirror));
-    s.setValue("stage/lines", lines);
-    s.setValue("stage/pace", pace);
+    // Nothing kept where something other than a settings file stands: it is not ours to replace.
+    const std::unique_ptr<QSettings> s = store();
+    if (!s)
+        return;
+    s->setValue("stage/screen", screen);
+    s->setValue("stage/mirror", mirrorName(mirror));
+    s->setValue("stage/lines", lines);
+    s->setValue("stage/pace", pace);
 }
 
 } // namespace Stage

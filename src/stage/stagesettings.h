@@ -1,6 +1,8 @@
 #pragma once
 // What the stage keeps between runs: its screen (by name), mirror, type size
-// and pace. Whatever is missing or makes no sense reads as the default.
+// and pace, in the settings file. Whatever is missing or makes no sense reads
+// as the default; so does a file that is no settings file (stage/settingsfile.h),
+// and nothing is written over that.
 #include <QString>
 
 namespace Stage {

@@ -1,5 +1,6 @@
 #include "widgets/about.h"
 
+#include "widgets/fixedcolours.h"
 #include "widgets/glyphs.h"
 #include "widgets/windowfont.h"
 
@@ -23,9 +24,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
     QFont font = windowFont(family, pixels);
     font.setBold(bold);
     l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
+    fixTextColour(l, colour); // on the panel's fixed ground
     // Not resized here: Qt sizes a child to its text when the box first shows. Measuring
     // the text now would load the label's font while the program starts.
     l->move(left, top);
@@ -48,6 +47,7 @@ TAboutBox::TAboutBox()
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken); // lowered outside, raised inside
     Panel1->setGeometry(8, 8, 281, 161);
+    fixGround(Panel1); // under the labels and the note, whose text colours are fixed
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName("ProgramIcon");
@@ -72,10 +72,10 @@ TAboutBox::TAboutBox()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFont(windowFont("MS Serif", 11));
-    QPalette face = Memo1->palette();
+    QPalette face = Memo1->palette(); // the panel's
     face.setColor(QPalette::Base, face.color(QPalette::Button));
-    face.setColor(QPalette::Text, Qt::black);
     Memo1->setPalette(face);
+    fixTextColour(Memo1, Qt::black);
     Memo1->setPlainText("everyone who ever wrote down a lyric to sing along,\n"
                         "the testers who rolled every song to its very end,\n"
                         "and the fish in the picture, for its patience.\n\n\n");

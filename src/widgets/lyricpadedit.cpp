@@ -1,5 +1,6 @@
 #include "widgets/lyricpadedit.h"
 
+#include "widgets/fixedcolours.h"
 #include "widgets/windowfont.h"
 
 #include <QKeyEvent>
@@ -38,9 +39,8 @@ LyricPadEdit::LyricPadEdit(QWidget *parent) : QTextEdit(parent)
     setTabChangesFocus(true);
     document()->setDocumentMargin(0);
     setFont(windowFont("MS Serif", 13));
-    QPalette p = palette();
-    p.setColor(QPalette::Text, Qt::black);
-    setPalette(p);
+    fixGround(this);
+    fixTextColour(this, Qt::black);
     applyLineHeight();
 }
 

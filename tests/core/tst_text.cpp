@@ -85,7 +85,7 @@ private slots:
         QTest::newRow("plain stays") << QByteArray("--stage=HDMI-1") << QByteArray("--stage=HDMI-1");
         QTest::newRow("line breaks and tabs") << QByteArray("a\nb\r\tc") << QByteArray("a\\nb\\r\\tc");
         QTest::newRow("a terminal's escape") << QByteArray("\x1b[31mred") << QByteArray("\\x1b[31mred");
-        QTest::newRow("NUL, DEL and a backslash") << QByteArray("a\0b\x7f\\", 6) << QByteArray("a\\x00b\\x7f\\\\");
+        QTest::newRow("NUL, DEL and a backslash") << QByteArray("a\0b\x7f\\", 5) << QByteArray("a\\x00b\\x7f\\\\");
         QTest::newRow("UTF-8 and Latin-1 bytes stay") << QByteArray("\xc3\xa9t\xe9") << QByteArray("\xc3\xa9t\xe9");
     }
     void escaped()

@@ -30,6 +30,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Full blocks: a line of them is white across the middle of its row; an empty line is black there.
@@ -147,7 +149,7 @@ class TestStage : public QObject {
 private slots:
     void initTestCase()
     {
-        // Before the first QSettings, which reads it once.
+        // Where the settings file goes, for the whole run.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         UiTest::initialiseOnce();
     }
@@ -640,6 +642,53 @@ private slots:
         QCOMPARE(stage->accessibleDescription(), "20 lines per minute, paused, mirror none");
         if (file == "<folder>")
             QDir(settingsFile()).removeRecursively();
+    }
+
+    // What stands in the settings file's place: F11 reads it and writes the screen back.
+    // A FIFO is never opened nor replaced; a file far too large is set aside, unread.
+    void settingsFileInPlace_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("pace");
+        QTest::addColumn<bool>("setAside");
+        QTest::addColumn<QByteArray>("after"); // a line the file then holds; "<fifo>": still the FIFO
+        QByteArray large = "[stage]\npace=30\n[other]\n";
+        while (large.size() < 50'000'000)
+            large += "key" + QByteArray::number(large.size()) + '=' + QByteArray(100, 'v') + '\n';
+        QTest::newRow("a FIFO") << true << QByteArray() << 20 << false << QByteArray("<fifo>");
+        QTest::newRow("50 MB: set aside, the defaults") << false << large << 20 << true << QByteArray("pace=20");
+        QTest::newRow("a settings file: read") << false << QByteArray("[stage]\npace=30\n") << 30 << false
+                                               << QByteArray("pace=30");
+    }
+    void settingsFileInPlace()
+    {
+        QFETCH(bool, fifo);
+        QFETCH(QByteArray, file);
+        QFETCH(int, pace);
+        QFETCH(bool, setAside);
+        QFETCH(QByteArray, after);
+        QDir().mkpath(config.filePath("Versidra"));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(settingsFile()).constData(), 0600), 0);
+        else
+            keep(file);
+        StageWindow *stage = nullptr;
+        QVERIFY2(Fixture::endsWithoutWaitingOn(settingsFile(), [&] { stage = openStage(); }), "waited on the FIFO");
+        QVERIFY(stage);
+        QCOMPARE(stage->settings().pace, pace);
+        QVERIFY2(Fixture::endsWithoutWaitingOn(settingsFile(), [&] { QTest::keyClick(stage, Qt::Key_Escape); }),
+                 "waited on the FIFO");
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(settingsFile()).constData(), &st), 0);
+        if (after == "<fifo>")
+            QVERIFY(S_ISFIFO(st.st_mode));
+        else
+            QVERIFY2(Fixture::contents(settingsFile()).contains(after), Fixture::contents(settingsFile()).left(200));
+        QCOMPARE(QFile::exists(settingsFile() + ".too-large"), setAside);
+        if (setAside)
+            QVERIFY(Fixture::contents(settingsFile() + ".too-large") == file);
+        QFile::remove(settingsFile() + ".too-large");
     }
 
     // What each key changes is kept for the next run, on the disk.
