@@ -16,7 +16,7 @@
 #include "sheet/registrationsheet.h"
 #include "widgets/lyricpadedit.h"
 #include "widgets/messagebox.h"
-#include "widgets/placement.h"
+#include "widgets/controls.h"
 #include "widgets/displaytext.h"
 #include "widgets/scrollbox.h"
 #include "widgets/speedspinbox.h"

@@ -7,6 +7,7 @@
 #include "widgets/itemheight.h"
 #include "widgets/messagebox.h"
 #include "widgets/pickbox.h"
+#include "widgets/controls.h"
 #include "widgets/placement.h"
 #include "widgets/displaytext.h"
 #include "widgets/windowfont.h"

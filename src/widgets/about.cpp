@@ -1,5 +1,6 @@
 #include "widgets/about.h"
 
+#include "widgets/controls.h"
 #include "widgets/fixedcolours.h"
 #include "widgets/glyphs.h"
 #include "widgets/windowfont.h"
@@ -13,13 +14,10 @@
 
 namespace {
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, const char *family,
-              int pixels, bool bold, Qt::GlobalColor colour)
+QLabel *fontLabel(QWidget *parent, const char *name, const QString &text, int left, int top, const char *family,
+                  int pixels, bool bold, Qt::GlobalColor colour)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
+    QLabel *l = plainLabel(parent, name, text);
     l->setAccessibleName(text);
     QFont font = windowFont(family, pixels);
     font.setBold(bold);
@@ -55,12 +53,12 @@ TAboutBox::TAboutBox()
     ProgramIcon->setPixmap(fishPicture());
     ProgramIcon->setGeometry(24, 16, 80, 67);
 
-    Label1 = label(Panel1, "Label1", "Versidra team", 120, 12, "Times New Roman", 13, true, Qt::blue);
-    ProductName = label(Panel1, "ProductName", "Versidra", 120, 24, "Arial", 21, false, Qt::blue);
-    Version = label(Panel1, "Version", "First Release", 120, 48, "MS Sans Serif", 11, true, Qt::black);
+    Label1 = fontLabel(Panel1, "Label1", "Versidra team", 120, 12, "Times New Roman", 13, true, Qt::blue);
+    ProductName = fontLabel(Panel1, "ProductName", "Versidra", 120, 24, "Arial", 21, false, Qt::blue);
+    Version = fontLabel(Panel1, "Version", "First Release", 120, 48, "MS Sans Serif", 11, true, Qt::black);
     // Short enough for the panel beside the picture: 159 pixels at this font.
-    Copyright = label(Panel1, "Copyright", "© 2026 The Versidra developers", 120, 64, "MS Serif", 11, false, Qt::black);
-    Label2 = label(Panel1, "Label2", "I'd like to extent my grateful appreciation to :", 8, 96, "MS Serif", 11, true,
+    Copyright = fontLabel(Panel1, "Copyright", "© 2026 The Versidra developers", 120, 64, "MS Serif", 11, false, Qt::black);
+    Label2 = fontLabel(Panel1, "Label2", "I'd like to extent my grateful appreciation to :", 8, 96, "MS Serif", 11, true,
                    Qt::black);
 
     Memo1 = new QPlainTextEdit(Panel1);

@@ -1,25 +1,8 @@
 #pragma once
-// Placing a window's controls where the layout draws them, each with its
-// designer name and an accessible name in words.
-#include <QLabel>
+// Where a window first opens beside another.
+#include <QPoint>
 #include <QRect>
-#include <QString>
-#include <QWidget>
-
-void name(QWidget *control, const char *designerName, const QString &accessibleName);
-
-template <class W>
-W *place(W *control, const char *designerName, const QString &accessibleName, int left, int top, int width, int height)
-{
-    name(control, designerName, accessibleName);
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-// A label of plain text (user data is never read as markup); its
-// accessible name is its text, so that it follows the text.
-QLabel *label(QWidget *parent, const char *designerName, const QString &caption, int left, int top, int width,
-              int height);
+#include <QSize>
 
 // Where a window whose outer frame has size `frame` first opens beside the
 // window whose outer frame is `anchor`, on a screen whose free area is
