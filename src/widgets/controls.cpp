@@ -27,3 +27,9 @@ QLabel *label(QWidget *parent, const char *designerName, const QString &caption,
     l->setGeometry(left, top, width, height);
     return l;
 }
+
+void plainFrame(QFrame *frame)
+{
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+}

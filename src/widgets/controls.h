@@ -1,6 +1,7 @@
 #pragma once
 // Making a window's controls where the layout draws them, each with its
 // designer name and an accessible name in words.
+#include <QFrame>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -22,3 +23,6 @@ QLabel *plainLabel(QWidget *parent, const char *designerName, const QString &cap
 // follows the text.
 QLabel *label(QWidget *parent, const char *designerName, const QString &caption, int left, int top, int width,
               int height);
+
+// A one-pixel plain box around a list, as the sheet's lists are drawn.
+void plainFrame(QFrame *frame);
