@@ -126,7 +126,7 @@ void StageWindow::setPace(int pace)
 {
     m_roll.setPace(now(), pace);
     m_settings.pace = m_roll.pace();
-    m_settings.save();
+    m_keeper.keep(m_settings);
     tell(QString("%1 lines per minute").arg(m_roll.pace()));
     describe();
 }
@@ -134,7 +134,7 @@ void StageWindow::setPace(int pace)
 void StageWindow::setLines(int lines)
 {
     m_settings.lines = std::clamp(lines, Stage::Settings::MinLines, Stage::Settings::MaxLines);
-    m_settings.save();
+    m_keeper.keep(m_settings);
     applyGeometry(size());
     update();
     tell(QString("%1 lines on the stage").arg(m_settings.lines));
@@ -143,7 +143,7 @@ void StageWindow::setLines(int lines)
 void StageWindow::stepMirror()
 {
     m_settings.mirror = Stage::nextMirror(m_settings.mirror);
-    m_settings.save();
+    m_keeper.keep(m_settings);
     update();
     tell("Mirror " + Stage::mirrorName(m_settings.mirror));
     describe();

@@ -78,7 +78,7 @@ void StageWindow::open(const QString &screen)
     QScreen *s = Stage::chooseScreen(screen.isEmpty() ? m_settings.screen : screen, m_pad->operatorWindow());
     if (!screen.isEmpty() || m_settings.screen.isEmpty()) {
         m_settings.screen = s->name();
-        m_settings.save();
+        m_keeper.keep(m_settings);
     }
     // Laid out once, at the screen's size.
     applyGeometry(s->geometry().size());
@@ -128,6 +128,7 @@ void StageWindow::resizeEvent(QResizeEvent *event)
 void StageWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    m_keeper.keepNow(); // no frames now: what waits goes to the disk
     m_frames.stop();
     m_layOutLater.stop(); // the text may change while hidden: laid out again at the next opening
     m_roll.pause(now());

@@ -4,6 +4,7 @@
 // at a singer's pace. Closing it only hides it.
 #include "core/padglide.h"
 #include "core/stageroll.h"
+#include "stage/settingskeeper.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
@@ -96,6 +97,7 @@ private:
     StagePad *m_pad;
     QTextDocument *m_document;
     Stage::Settings m_settings;
+    SettingsKeeper m_keeper; // writes m_settings once they change, never in a frame's way
     StageText m_text;
     StageRoll m_roll; // the stage's place, whoever leads
     QPointer<QScreen> m_screen;

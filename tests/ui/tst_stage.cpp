@@ -726,6 +726,27 @@ private slots:
         QVERIFY2(onDisk.contains(line), onDisk);
     }
 
+    // A run of pace keys waits for no disk, however slow its syncs: the settings
+    // go to the disk later, once, on a thread of their own.
+    void noKeyWaitsForTheDisk()
+    {
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTRY_VERIFY(Fixture::contents(settingsFile()).contains("pace=20")); // the screen kept at F11
+        qputenv("VERSIDRA_SLOW_SYNC_MS", "400");
+        const auto fast = qScopeGuard([] { qunsetenv("VERSIDRA_SLOW_SYNC_MS"); });
+        QElapsedTimer slowest;
+        qint64 longest = 0;
+        for (int press = 0; press < 6; ++press) {
+            slowest.start();
+            QTest::keyClick(stage, Qt::Key_Up);
+            longest = std::max(longest, slowest.elapsed());
+        }
+        QVERIFY2(longest < 200, qPrintable(QString("a key took %1 ms").arg(longest)));
+        QCOMPARE(stage->settings().pace, 35); // by twos to 30, then by fives
+        QTRY_VERIFY_WITH_TIMEOUT(Fixture::contents(settingsFile()).contains("pace=35"), 10000);
+    }
+
     // Ctrl+wheel sizes the type as Ctrl+Plus and Ctrl+Minus do, a line a notch (120);
     // the parts of a notch that high-resolution wheels send add up to one.
     void wheelSizesTheType_data()
