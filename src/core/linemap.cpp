@@ -76,7 +76,7 @@ double LineMap::height() const
 
 double LineMap::end() const
 {
-    return std::max(0.0, height() - m_rowHeight);
+    return std::max(0.0, top(readLineCount()) - m_rowHeight);
 }
 
 double LineMap::yOf(Place place) const

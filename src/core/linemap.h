@@ -32,8 +32,13 @@ public:
     double top(std::size_t line) const;
     // The whole text's height on the stage.
     double height() const;
-    // The farthest the stage goes: the last row at the reading line.
+    // The farthest the stage goes: the last row to read at the reading line.
     double end() const;
+    // A text that ends with a line break has an empty line after it, which
+    // shows but is no line to read: the roll ends on the line before it.
+    void setFinalLineUnread(bool unread) { m_finalLineUnread = unread; }
+    // The lines to read: all but such a final empty line.
+    std::size_t readLineCount() const { return m_rows.size() - (m_finalLineUnread && m_rows.size() > 1 ? 1 : 0); }
 
     // A place and the stage's y, both ways; a y past the text is its last row's place.
     double yOf(Place place) const;
@@ -58,5 +63,6 @@ private:
     std::vector<bool> m_estimated;
     std::size_t m_estimatedCount = 0;
     int m_rowHeight;
+    bool m_finalLineUnread = false;
     void sumTops(std::size_t from);
 };

@@ -48,6 +48,7 @@ void StageText::setGeometry(int width, int rowHeight)
     }
     m_map = LineMap({}, rowHeight);
     m_map.replace(0, 0, rows, true);
+    markFinalLine();
 }
 
 void StageText::replace(int first, int removed, const QStringList &lines)
@@ -73,6 +74,7 @@ void StageText::replace(int first, int removed, const QStringList &lines)
     for (std::ptrdiff_t i : kept)
         m_drawn.push_back(&m_lines[std::size_t(i < first ? i : i + shift)]);
     m_map.replace(std::size_t(first), std::size_t(removed), rows, true);
+    markFinalLine();
 }
 
 void StageText::layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline)
@@ -91,6 +93,11 @@ void StageText::layOut(std::size_t first, std::size_t last, QDeadlineTimer deadl
 }
 
 // From the type's average advance: most lines are short, and one row is right for them.
+void StageText::markFinalLine()
+{
+    m_map.setFinalLineUnread(m_lines.size() > 1 && m_lines.back().text.isEmpty());
+}
+
 int StageText::estimatedRows(const QString &line) const
 {
     return std::max(1, int(std::ceil(line.size() * m_charWidth / std::max(1, m_width - 2 * m_margin))));

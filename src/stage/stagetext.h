@@ -38,6 +38,8 @@ public:
     const LineMap &map() const { return m_map; }
     int rowHeight() const { return m_map.rowHeight(); }
     int lineCount() const { return int(m_lines.size()); }
+    // The lines to read: a final empty line, after the text's last line break, is none.
+    int readLineCount() const { return int(m_map.readLineCount()); }
 
     // Draws, white on black, the rows that meet the band [top, bottom) of the
     // text (y from the text's top, whole pixels), with the text's top at
@@ -60,6 +62,7 @@ private:
     void forget(const Line *line) const;
     void release(const Line &line) const;
     void drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const;
+    void markFinalLine();
 
     QFont m_font;
     QTextOption m_option;

@@ -32,7 +32,8 @@ public:
 
     // What the stage stands at: the 1-based file line at the reading line.
     int readingLine() const { return m_readingLine; }
-    int lineCount() const { return m_text.lineCount(); }
+    // The lines to read (a final empty line after the last line break is none).
+    int lineCount() const { return m_text.readLineCount(); }
     // Where the lines fall, laid out or (while the rest waits) estimated.
     const LineMap &map() const { return m_text.map(); }
     // How many rows it has drawn into pictures: for the tests of the pictures kept.

@@ -65,22 +65,35 @@ private slots:
         QTest::addColumn<std::vector<int>>("rows");
         QTest::addColumn<double>("end");
         QTest::addColumn<double>("pastTheLastLine"); // yOf a line after the last
-        QTest::newRow("wrapped") << kWrapped << 500.0 << 500.0;
-        QTest::newRow("last line wrapped: its last row") << std::vector<int>{1, 3} << 300.0 << 300.0;
-        QTest::newRow("one line") << std::vector<int>{1} << 0.0 << 0.0;
-        QTest::newRow("no lines yet") << std::vector<int>{} << 0.0 << 0.0;
+        QTest::addColumn<bool>("finalLineUnread");
+        QTest::addColumn<std::size_t>("lastRead");
+        QTest::newRow("wrapped") << kWrapped << 500.0 << 500.0 << false << std::size_t(3);
+        QTest::newRow("last line wrapped: its last row") << std::vector<int>{1, 3} << 300.0 << 300.0 << false
+                                                         << std::size_t(1);
+        QTest::newRow("one line") << std::vector<int>{1} << 0.0 << 0.0 << false << std::size_t(0);
+        QTest::newRow("no lines yet") << std::vector<int>{} << 0.0 << 0.0 << false << std::size_t(0);
+        QTest::newRow("an empty line after the last break: the line before it") << kWrapped << 400.0 << 400.0 << true
+                                                                               << std::size_t(2);
+        QTest::newRow("the same, that line wrapped: its last row") << std::vector<int>{1, 3, 1} << 300.0 << 300.0
+                                                                   << true << std::size_t(1);
+        QTest::newRow("only the empty line: it is the one") << std::vector<int>{1} << 0.0 << 0.0 << true
+                                                            << std::size_t(0);
     }
     void end()
     {
         QFETCH(std::vector<int>, rows);
         QFETCH(double, end);
         QFETCH(double, pastTheLastLine);
-        const LineMap map(rows, 100);
+        QFETCH(bool, finalLineUnread);
+        QFETCH(std::size_t, lastRead);
+        LineMap map(rows, 100);
+        map.setFinalLineUnread(finalLineUnread);
         QCOMPARE(map.end(), end);
         QCOMPARE(map.yOf({99, 0}), pastTheLastLine);
-        if (map.lineCount() > 0)
+        if (map.lineCount() > 0 && !finalLineUnread)
             QCOMPARE(map.yOf({map.lineCount() - 1, 0.9}), end); // within the last line, past the end
-        QCOMPARE(map.placeAt(end + 50).line, std::max<std::size_t>(1, map.lineCount()) - 1);
+        QCOMPARE(map.placeAt(end + 50).line, lastRead);
+        QCOMPARE(map.readLineCount(), map.lineCount() > 0 ? lastRead + 1 : 0);
     }
 
     // The pad's position in 16-pixel lines.

@@ -203,7 +203,7 @@ private slots:
         show(stripes(40));
         StageWindow *stage = openStage();
         QVERIFY(stage);
-        QCOMPARE(stage->lineCount(), 41); // the pad's lines, the empty one after the last line break too
+        QCOMPARE(stage->lineCount(), 40); // the lines to read: not the empty one after the last line break
         QCOMPARE(accessibleValue(stage), 1);
         QVERIFY(blocksAtReadingLine(stage));
 
@@ -224,7 +224,7 @@ private slots:
         top.insertText("\n");
         QTRY_VERIFY(!blocksAtReadingLine(stage));
         QCOMPARE(accessibleValue(stage), 7);
-        QCOMPARE(stage->lineCount(), 42);
+        QCOMPARE(stage->lineCount(), 41);
 
         // The pad's roll: the stage follows, line after line.
         LSheet->Speed->setValue(9);
@@ -467,7 +467,7 @@ private slots:
         QTRY_COMPARE(stage->map().estimatedCount(), std::size_t(0));
         const int rowHeight = stage->height() / stage->settings().lines;
         QCOMPARE(stage->settings().lines, 9 - largerType);
-        QCOMPARE(stage->lineCount(), lines + 1);
+        QCOMPARE(stage->lineCount(), lines);
         QCOMPARE(stage->map().height(), pairsTop(lines, rowHeight) + rowHeight); // and the empty line after the last break
         QCOMPARE(stage->readingLine(), 401); // where the pad's view is
         QCOMPARE(stage->offset(), pairsTop(400, rowHeight) + rowHeight);
@@ -501,7 +501,7 @@ private slots:
         QVERIFY(stage->rolling());
         QTRY_VERIFY(padPosition()->value() >= 16 * 3);
         QTRY_VERIFY_WITH_TIMEOUT(!stage->rolling(), 20000); // to the end
-        QTRY_COMPARE(accessibleValue(stage), 41); // the last line: the empty one after the last line break
+        QTRY_COMPARE(accessibleValue(stage), 40); // the last line to read: the empty one after the last break is none
         QCOMPARE(padPosition()->value(), padPosition()->maximum());
         QCOMPARE(padState(), before);
     }
