@@ -28,11 +28,16 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F11:
         close();
         return;
+    // A presenter remote's "start" (F5, Shift+F5) goes on from where the singer is, never from the top.
     case Qt::Key_F5:
-        m_pad->roll();
+        if (!m_roll.rollingAt(t))
+            toggleRoll();
         return;
     case Qt::Key_F6:
-        m_pad->pauseOrResume();
+        if (m_pad->rolling())
+            m_pad->pauseOrResume();
+        else if (m_roll.rollingAt(t))
+            toggleRoll();
         return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:

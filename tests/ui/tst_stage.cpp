@@ -515,13 +515,55 @@ private slots:
         QVERIFY(stage);
         QTest::keyClick(stage, Qt::Key_Space);
         QTRY_VERIFY(accessibleValue(stage) >= 3);
-        QTest::keyClick(stage, Qt::Key_F5); // the pad's roll, from the stage
+        QTest::mouseClick(LSheet->Gulung, Qt::LeftButton); // the pad's roll, from the main window
         QVERIFY(LSheet->Timer1->isActive());
         QVERIFY(!stage->rolling());
         QTRY_VERIFY(padPosition()->value() >= 16 * 2);
         QTRY_COMPARE(accessibleValue(stage), padPosition()->value() / 16 + 1);
-        QTest::keyClick(stage, Qt::Key_F6);
+        QTest::keyClick(stage, Qt::Key_F6); // pauses the roll that runs: the pad's
         QVERIFY(!LSheet->Timer1->isActive());
+    }
+
+    // F5 and Shift+F5 (a presenter remote's start) start the stage's own roll from where
+    // it stands, never from the top; F6 pauses whichever roll runs.
+    void presenterStartAndPause_data()
+    {
+        QTest::addColumn<QString>("before"); // "page": paged on, paused; "stage": its roll runs; "pad": the pad's runs
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("stageRolls");
+        QTest::addColumn<bool>("padRolls");
+        QTest::newRow("F5 starts where it stands") << "page" << int(Qt::Key_F5) << 0 << true << false;
+        QTest::newRow("Shift+F5 too") << "page" << int(Qt::Key_F5) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("F5 while it rolls: it rolls on") << "stage" << int(Qt::Key_F5) << 0 << true << false;
+        QTest::newRow("F5 while the pad rolls: the pad leads") << "pad" << int(Qt::Key_F5) << 0 << false << true;
+        QTest::newRow("F6 pauses the stage's roll") << "stage" << int(Qt::Key_F6) << 0 << false << false;
+        QTest::newRow("F6 pauses the pad's roll") << "pad" << int(Qt::Key_F6) << 0 << false << false;
+        QTest::newRow("F6 with nothing rolling starts nothing") << "page" << int(Qt::Key_F6) << 0 << false << false;
+    }
+    void presenterStartAndPause()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, stageRolls);
+        QFETCH(bool, padRolls);
+        keep("[stage]\npace=2\n"); // slow: the place does not move on between the keys and the checks
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_PageDown);
+        QTRY_VERIFY(accessibleValue(stage) > 1);
+        if (before == "stage")
+            QTest::keyClick(stage, Qt::Key_Space);
+        if (before == "pad")
+            QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        const int line = accessibleValue(stage);
+        QTest::keyClick(stage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(stage->rolling(), stageRolls);
+        QCOMPARE(LSheet->Timer1->isActive(), padRolls);
+        if (before != "pad")
+            QVERIFY2(accessibleValue(stage) >= line, "the stage went back");
     }
     void handScrollDuringTheStageRoll()
     {
