@@ -122,6 +122,11 @@ void StageWindow::toggleRoll()
         tell("The lyric pad is rolling: F6 pauses it");
         return;
     }
+    const double t = now();
+    if (!m_roll.rollingAt(t) && m_roll.positionAt(t) >= m_text.map().end()) {
+        tell("End of the song: Home goes to the top");
+        return;
+    }
     m_roll.toggle(now());
     stageMoved();
     describe();
@@ -159,12 +164,19 @@ void StageWindow::tell(const QString &value)
     update(onScreen(valueRect()));
     m_value = value;
     m_valueTimer.start(kValueShownMs);
+    describe(); // the message reaches a screen reader too
 }
 
 void StageWindow::describe()
 {
-    setAccessibleDescription(QString("%1 lines per minute, %2, mirror %3")
-                                 .arg(m_roll.pace())
-                                 .arg(m_roll.rollingAt(now()) ? "rolling" : "paused")
-                                 .arg(Stage::mirrorName(m_settings.mirror)));
+    // Who leads, then the settings; what the value line says comes first while it shows.
+    const QString leads = m_roll.rollingAt(now()) ? "rolling"
+                          : m_pad->rolling()      ? "following the lyric pad's roll"
+                                                  : "paused";
+    const QString state = QString("%1 lines per minute, %2, %3 lines on the stage, mirror %4")
+                              .arg(m_roll.pace())
+                              .arg(leads)
+                              .arg(m_settings.lines)
+                              .arg(Stage::mirrorName(m_settings.mirror));
+    setAccessibleDescription(m_value.isEmpty() ? state : m_value + ". " + state);
 }

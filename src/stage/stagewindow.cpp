@@ -48,6 +48,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     connect(&m_valueTimer, &QTimer::timeout, this, [this] {
         m_value.clear();
         update(onScreen(valueRect()));
+        describe();
     });
 
     connect(m_document, &QTextDocument::contentsChange, this, &StageWindow::textChanged);
@@ -151,8 +152,10 @@ void StageWindow::padTicked()
     const double t = now();
     const bool moved = std::exchange(m_padJumped, false); // by this tick: a glide, not a jump
     m_glide.tick(t, padPosition()->value(), m_pad->tickMilliseconds() / 1000.0);
-    if (!moved)
-        return; // the roll's end: the glide finishes
+    if (!moved) {
+        describe(); // the roll's end: the glide finishes, and the stage no longer follows a roll
+        return;
+    }
     if (m_stageLeads) {
         m_roll.padRollStarted(t);
         m_stageLeads = false;
@@ -162,6 +165,7 @@ void StageWindow::padTicked()
 
 void StageWindow::padRollStarted()
 {
+    describe();
     if (!m_pad->rolling() || !m_stageLeads)
         return;
     m_roll.padRollStarted(now());

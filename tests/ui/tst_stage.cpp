@@ -300,7 +300,7 @@ private slots:
         QStringList seen;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(stage, Qt::Key_M);
-            seen << stage->accessibleDescription().section(", ", 2);
+            seen << stage->accessibleDescription().section(", ", 3);
         }
         QCOMPARE(seen, QStringList({"mirror horizontal", "mirror vertical", "mirror both", "mirror none"}));
     }
@@ -626,17 +626,44 @@ private slots:
         QCOMPARE(triggered.size(), 0);
         QVERIFY(stage->isVisible());
     }
-    void rollKeysAct()
+    // The description tells who leads, the pace, the type size and the mirror, and
+    // what the value line says while it shows; a key that cannot act says why.
+    void descriptionSaysWhoLeads_data()
     {
+        QTest::addColumn<QString>("act"); // "": nothing; "space": the stage's roll; "pad": the pad's roll;
+                                          // "up": a pace key; "end": Space at the end of the song
+        QTest::addColumn<QString>("description");
+        const QString settings = "9 lines on the stage, mirror none";
+        QTest::newRow("paused") << "" << "20 lines per minute, paused, " + settings;
+        QTest::newRow("its own roll") << "space" << "20 lines per minute, rolling, " + settings;
+        QTest::newRow("the pad's roll") << "pad" << "20 lines per minute, following the lyric pad's roll, " + settings;
+        QTest::newRow("a pace key: its message first") << "up"
+            << "22 lines per minute. 22 lines per minute, paused, " + settings;
+        QTest::newRow("Space at the end of the song says why nothing moves") << "end"
+            << "End of the song: Home goes to the top. 20 lines per minute, paused, " + settings;
+    }
+    void descriptionSaysWhoLeads()
+    {
+        QFETCH(QString, act);
+        QFETCH(QString, description);
         show(stripes(40));
         StageWindow *stage = openStage();
         QVERIFY(stage);
-        QTest::keyClick(stage, Qt::Key_F5);
-        QVERIFY(LSheet->Timer1->isActive());
-        QVERIFY(LSheet->Scrolling);
-        QTest::keyClick(stage, Qt::Key_F6);
-        QVERIFY(!LSheet->Timer1->isActive());
-        QVERIFY(!LSheet->Scrolling);
+        if (act == "space")
+            QTest::keyClick(stage, Qt::Key_Space);
+        if (act == "pad")
+            QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        if (act == "up")
+            QTest::keyClick(stage, Qt::Key_Up);
+        if (act == "end") {
+            QTest::keyClick(stage, Qt::Key_End); // no such key: nothing moves
+            for (int i = 0; i < 10; ++i)
+                QTest::keyClick(stage, Qt::Key_PageDown);
+            QTRY_COMPARE(accessibleValue(stage), 40);
+            QTest::keyClick(stage, Qt::Key_Space);
+            QVERIFY(!stage->rolling());
+        }
+        QCOMPARE(stage->accessibleDescription(), description);
     }
 
     // Back from the stage, the main window runs no activation handler: the title box keeps its pick.
@@ -681,7 +708,7 @@ private slots:
         QCOMPARE(stage->settings().lines, 9);
         QCOMPARE(stage->settings().pace, 20);
         QCOMPARE(stage->settings().mirror, Stage::Mirror::None);
-        QCOMPARE(stage->accessibleDescription(), "20 lines per minute, paused, mirror none");
+        QCOMPARE(stage->accessibleDescription(), "20 lines per minute, paused, 9 lines on the stage, mirror none");
         if (file == "<folder>")
             QDir(settingsFile()).removeRecursively();
     }
