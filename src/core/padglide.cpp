@@ -2,12 +2,21 @@
 
 #include <algorithm>
 
-void PadGlide::tick(double t, double place, double interval)
+void PadGlide::tick(double t, double place, double interval, double runOutTo)
 {
-    if (place == m_to) {
+    if (place == m_padAt) {
+        // The roll's end: on at the pace of its last step, once, and only going down.
+        const double pace = m_interval > 0 ? (m_to - m_from) / m_interval : 0;
+        if (m_ticking && pace > 0 && runOutTo > m_to) {
+            m_from = placeAt(t);
+            m_to = runOutTo;
+            m_tickTime = t;
+            m_interval = (m_to - m_from) / pace;
+        }
         m_ticking = false;
         return;
     }
+    m_padAt = place;
     // From where the last glide was going, not where it stands: a tick that came early or late
     // changes no step, so a frame just after a tick moves on as much as any other.
     m_from = m_to;
@@ -20,7 +29,7 @@ void PadGlide::tick(double t, double place, double interval)
 void PadGlide::jump(double place)
 {
     // The glide's clock runs on: ticks that keep coming are still waited for.
-    m_from = m_to = place;
+    m_from = m_to = m_padAt = place;
 }
 
 double PadGlide::placeAt(double t) const

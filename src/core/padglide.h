@@ -11,9 +11,11 @@
 class PadGlide {
 public:
     // The pad's roll ticked and its view is at place; the next tick is due interval
-    // seconds on. A tick that did not move the view is the roll's end: the glide
-    // under way finishes, and no next tick is waited for.
-    void tick(double t, double place, double interval);
+    // seconds on. A tick that did not move the view is the roll's end: no next tick
+    // is waited for, and the glide goes on at the roll's pace to runOutTo (the
+    // pad's view stops while its last lines are still below the stage's reading
+    // line: the place of the stage's own end), or finishes where it was going.
+    void tick(double t, double place, double interval, double runOutTo = 0);
     // Moved otherwise: shown there at once; the next tick glides from there.
     void jump(double place);
 
@@ -26,6 +28,7 @@ public:
 
 private:
     double m_from = 0, m_to = 0;
+    double m_padAt = 0; // the pad's place at the last tick or jump: past it only in a run-out
     // The last tick that moved the view; none yet.
     double m_tickTime = -std::numeric_limits<double>::infinity(), m_interval = 0;
     bool m_ticking = false; // the roll's ticks go on

@@ -151,9 +151,13 @@ void StageWindow::padTicked()
 {
     const double t = now();
     const bool moved = std::exchange(m_padJumped, false); // by this tick: a glide, not a jump
-    m_glide.tick(t, padPosition()->value(), m_pad->tickMilliseconds() / 1000.0);
+    // At the roll's end the pad's last lines are still below the reading line: the glide runs out to the stage's end.
+    const LineMap &map = m_text.map();
+    m_glide.tick(t, padPosition()->value(), m_pad->tickMilliseconds() / 1000.0,
+                 LineMap::padOf(map.placeAt(map.end()), LyricPadEdit::LineHeight));
     if (!moved) {
-        describe(); // the roll's end: the glide finishes, and the stage no longer follows a roll
+        describe(); // the stage no longer follows a roll
+        wake();
         return;
     }
     if (m_stageLeads) {

@@ -19,8 +19,8 @@ class TestPadGlide : public QObject {
         for (const QString &step : script.split(';', Qt::SkipEmptyParts)) {
             const QStringList w = step.split(' ', Qt::SkipEmptyParts);
             const double t = w[0].toDouble();
-            if (w[1] == "tick")
-                glide.tick(t, w[2].toDouble(), w[3].toDouble());
+            if (w[1] == "tick") // place, interval and, at the roll's end, where a run-out goes
+                glide.tick(t, w[2].toDouble(), w[3].toDouble(), w.size() > 4 ? w[4].toDouble() : 0);
             else if (w[1] == "jump")
                 glide.jump(w[2].toDouble());
             else if (w[1] == "at")
@@ -52,6 +52,15 @@ private slots:
             << "0 jump 0; 0 tick 2 .05; .05 tick 4 .05; .09 tick 4 .05; .095 at; .1 at; .12 at;"
                "1 tick 6 .05; 1.025 at"
             << "3.8 y; 4 n; 4 n; 5 y";
+        QTest::newRow("the roll's end with the stage's end further on: on at the roll's pace to there")
+            << "0 jump 0; 0 tick 2 .05; .05 tick 4 .05; .1 tick 4 .05 20; .1 at; .15 at; .3 at; .5 at; .6 at"
+            << "4 y; 6 y; 12 y; 20 n; 20 n";
+        QTest::newRow("the roll's end mid-glide: the run-out goes on from where the picture is")
+            << "0 jump 0; 0 tick 2 .05; .05 tick 4 .05; .075 tick 4 .05 20; .075 at; .1 at" << "3 y; 4 y";
+        QTest::newRow("the roll's end ticking again during the run-out: no jump back")
+            << "0 jump 0; 0 tick 2 .05; .05 tick 4 .05; .1 tick 4 .05 20; .2 tick 4 .05 20; .25 at" << "10 y";
+        QTest::newRow("the roll's end rolling up: no run-out")
+            << "0 jump 100; 0 tick 98 .05; .05 tick 96 .05; .1 tick 96 .05 200; .12 at" << "96 n";
         QTest::newRow("no tick comes (a pause): the frames wait one interval for it")
             << "0 jump 0; 0 tick 2 .05; .05 at; .09 at; .11 at" << "2 y; 2 y; 2 n";
         QTest::newRow("a jump by hand during a glide: there at once, the next tick glides from there")

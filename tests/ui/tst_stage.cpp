@@ -506,6 +506,23 @@ private slots:
         QCOMPARE(padState(), before);
     }
 
+    // The pad's roll ends with its last lines in its view, below the stage's reading line:
+    // the stage goes on at the roll's pace to its own end, the last line at the reading line.
+    void followsThePadsRollToTheEnd()
+    {
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        LSheet->Speed->setValue(9);
+        QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!LSheet->Timer1->isActive(), 20000);
+        const int padEnd = padPosition()->value();
+        QVERIFY2(accessibleValue(stage) < 40, "the pad's roll ended with the stage at its end already");
+        QTRY_COMPARE(accessibleValue(stage), 40);
+        QCOMPARE(padPosition()->value(), padEnd); // the pad's view stays where its roll ended
+        QTRY_COMPARE(stage->offset(), int(stage->map().end()));
+    }
+
     // The last mover leads.
     void padRollStopsTheStageRoll()
     {
