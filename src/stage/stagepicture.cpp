@@ -63,6 +63,11 @@ QRect valueRect(QSize size)
     return QRect(0, size.height() - h, size.width(), h);
 }
 
+QRect textRect(QSize size)
+{
+    return QRect(0, 0, size.width(), valueRect(size).top());
+}
+
 QTransform mirrorTransform(Mirror mirror, QSize size)
 {
     switch (mirror) {
@@ -86,22 +91,30 @@ void paint(QPainter &painter, const QRegion &region, const StageText &text, cons
     const int originY = y - scene.offset;
     const qreal dpr = painter.device()->devicePixelRatioF();
     const QRect band = mirror.mapRect(QRect(0, y - 1, scene.size.width(), 2));
+    // The text stops above the value line's band, which is its own: a message hides no row.
+    const QRect value = valueRect(scene.size);
+    const QRect textOnScreen = mirror.mapRect(textRect(scene.size));
+    const QRect valueOnScreen = mirror.mapRect(value);
     for (const QRect &target : region) {
-        const QRect area = mirror.mapRect(target);
         painter.setClipRect(target);
         painter.fillRect(target, Qt::black);
-        painter.setTransform(mirror);
-        text.draw(painter, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
-        const QRect value = valueRect(scene.size);
-        if (!scene.value.isEmpty() && area.intersects(value)) {
-            painter.fillRect(value, Qt::black);
+        if (const QRect shown = target & textOnScreen; !shown.isEmpty()) {
+            const QRect area = mirror.mapRect(shown);
+            painter.setClipRect(shown);
+            painter.setTransform(mirror);
+            text.draw(painter, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
+            painter.resetTransform();
+            painter.setClipRect(target);
+        }
+        if (!scene.value.isEmpty() && target.intersects(valueOnScreen)) {
             QFont font = scene.font;
             font.setPixelSize(value.height() / 2);
             painter.setFont(font);
             painter.setPen(kValueText);
+            painter.setTransform(mirror);
             painter.drawText(value, Qt::AlignCenter, scene.value);
+            painter.resetTransform();
         }
-        painter.resetTransform();
         drawReadingLine(painter, band, target);
     }
 }

@@ -28,8 +28,10 @@ struct Scene {
 
 // Where the reading line is: a third of the way down.
 int readingY(QSize size);
-// The band at the bottom where the value line shows.
+// The band at the bottom where the value line shows: the stage's lower margin, where no text is.
 QRect valueRect(QSize size);
+// Where the text shows: all above that band.
+QRect textRect(QSize size);
 // From the unmirrored picture to the screen, and back: each mirror is its own inverse.
 QTransform mirrorTransform(Mirror mirror, QSize size);
 bool flipsVertically(Mirror mirror);

@@ -254,11 +254,10 @@ void StageWindow::scrollTo(int offset)
     if (std::abs(d) >= height() / 2) {
         update();
     } else {
-        // What is drawn moves; the reading line and the value line stay, so their bands are drawn again.
-        scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d);
+        // The text moves, and the value line's band below it stays; the reading line stays, so its band
+        // is drawn again.
+        scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d, onScreen(Stage::textRect(size())));
         const int y = readingY();
-        if (!m_value.isEmpty())
-            update(onScreen(valueRect().adjusted(0, -std::abs(d), 0, 0)));
         // Drawn now with the strip that came into view: no event to wait for, one flush a frame.
         repaint(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
     }

@@ -11,6 +11,7 @@
 #include "widgets/speedspinbox.h"
 #include "stage/stagesettings.h"
 #include "mainwindow/mainwindowpad.h"
+#include "stage/stagepicture.h"
 #include "stage/stagestart.h"
 #include "stage/stagetext.h"
 #include "stage/stagewindow.h"
@@ -504,6 +505,47 @@ private slots:
         QTRY_COMPARE(accessibleValue(stage), 40); // the last line to read: the empty one after the last break is none
         QCOMPARE(padPosition()->value(), padPosition()->maximum());
         QCOMPARE(padState(), before);
+    }
+
+    // The value line has a band of its own at the bottom of the picture, where no text is:
+    // a message hides no row, mirrored or not.
+    void valueLineHidesNoRow_data()
+    {
+        QTest::addColumn<int>("mirror");
+        QTest::newRow("none") << int(Stage::Mirror::None);
+        QTest::newRow("vertical: the band at the top") << int(Stage::Mirror::Vertical);
+    }
+    void valueLineHidesNoRow()
+    {
+        QFETCH(int, mirror);
+        keep(QString("[stage]\nmirror=%1\n").arg(Stage::mirrorName(Stage::Mirror(mirror))).toUtf8());
+        QByteArray blocks;
+        for (int i = 0; i < 40; ++i)
+            blocks += kBlocks.toUtf8() + "\r\n"; // every line: type down to the bottom of the screen and past it
+        QVERIFY(Fixture::write(dir->filePath("blocks.txt"), blocks));
+        show(dir->filePath("blocks.txt"));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const QRect band = Stage::mirrorTransform(Stage::Mirror(mirror), stage->size()).mapRect(Stage::valueRect(stage->size()));
+        const auto lit = [](const QImage &picture, const QRect &area) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); x += 4)
+                    n += qGray(picture.pixel(x, y)) > 40;
+            return n;
+        };
+        const QImage before = stage->grab().toImage();
+        QCOMPARE(lit(before, band), 0);
+        QTest::keyClick(stage, Qt::Key_Up); // "22 lines per minute" on the value line
+        const QImage during = stage->grab().toImage();
+        QVERIFY(lit(during, band) > 0);
+        QImage textBefore = before, textDuring = during;
+        for (QImage *picture : {&textBefore, &textDuring}) {
+            QPainter blank(picture);
+            blank.fillRect(band, Qt::black);
+        }
+        QVERIFY(lit(before, before.rect()) > 0);
+        QCOMPARE(textDuring, textBefore); // every row as it was
     }
 
     // The pad's roll ends with its last lines in its view, below the stage's reading line:
