@@ -6,6 +6,7 @@
 #include "lyricpad.h"
 #include "minimisetogether.h"
 #include "stage/stagestart.h"
+#include "unfinishedsave.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -81,6 +82,7 @@ int run(const std::string &catalogue)
     if (!catalogue.empty())
         QMetaObject::invokeMethod(
             LSheet, [catalogue] { runHandler([&] { LSheet->loadCatalogue(catalogue); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(LSheet, [] { runHandler(UnfinishedSave::offerAll); }, Qt::QueuedConnection);
     QApplication::exec();
     destroyWindows();
     return 0;

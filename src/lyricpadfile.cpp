@@ -7,6 +7,7 @@
 #include "lyricpadedit.h"
 #include "messagebox.h"
 #include "qtext.h"
+#include "unfinishedsave.h"
 
 #include "core/cataloguefile.h"
 #include "core/filewrite.h"
@@ -46,6 +47,7 @@ void TLSheet::Load1Click()
 
 void TLSheet::loadCatalogue(const std::string &fileName)
 {
+    UnfinishedSave::offer(fileName);
     // The file is read in full before anything changes: a failure leaves the
     // catalogue and the current catalogue file as they were.
     const CatalogueFile::ReadResult file = CatalogueFile::read(fileName);

@@ -10,6 +10,7 @@
 #include "qtext.h"
 #include "scrollbox.h"
 #include "speedspinbox.h"
+#include "unfinishedsave.h"
 
 #include "core/filewrite.h"
 #include "core/lyricfile.h"
@@ -56,6 +57,7 @@ void TLSheet::ShowClick()
     ScrollBox1->toTop();
     try {
         const std::string name = RegSheet->store().RecordAt(TitleIndex).FileName;
+        UnfinishedSave::offer(name);
         const std::string text = LyricFile::read(name);
         LyricPad->setBytes(text);
         m_lyricFileName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absoluteFilePath();

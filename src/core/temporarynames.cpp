@@ -31,14 +31,19 @@ bool isOurs(const char *name)
 
 } // namespace
 
-std::string fresh(const std::string &folder)
+std::string randomLetters()
 {
     std::random_device random; // the system's source, not a seeded sequence
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-    std::string name = folder + "/" + kPrefix;
+    std::string letters;
     for (std::size_t i = 0; i < kRandomLength; ++i)
-        name += kLetters[letter(random)];
-    return name;
+        letters += kLetters[letter(random)];
+    return letters;
+}
+
+std::string fresh()
+{
+    return kPrefix + randomLetters();
 }
 
 bool hold(int fd)
@@ -46,16 +51,27 @@ bool hold(int fd)
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
-void removeLeftovers(const std::string &folder)
+void removeLeftovers(int folder)
 {
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
         return;
+    }
     const int at = ::dirfd(dir);
+    const uid_t user = ::geteuid();
     while (const struct dirent *entry = ::readdir(dir)) {
-        if (!isOurs(entry->d_name))
+        if (!isOurs(entry->d_name) || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
             continue;
-        // Not following a link, and not waiting on a pipe of that name.
+        // A look first: another user's names (any number of them) cost no
+        // open, and a link or a pipe of that name is never opened.
+        struct stat seen {};
+        if (::fstatat(at, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
+            || seen.st_uid != user)
+            continue;
+        // Not following a link, and not waiting on a pipe, put there since the look.
         const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -64,7 +80,7 @@ void removeLeftovers(const std::string &folder)
         // save holds the file. Still under that name once locked, it is not one
         // that a save has just renamed into place. A save that made its file
         // but has not locked it yet sees its name gone and takes another.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == user
             && ::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0
             && named.st_dev == st.st_dev && named.st_ino == st.st_ino)
             ::unlinkat(at, entry->d_name, 0);
