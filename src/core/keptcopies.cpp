@@ -4,15 +4,14 @@
 #include "core/fileplace.h"
 #include "core/filewriteways.h"
 #include "core/inputfile.h"
+#include "core/statefolder.h"
 #include "core/temporarynames.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +22,7 @@ namespace {
 
 constexpr char kHeading[] = "versidra kept copy\n";
 constexpr char kRecordEnding[] = ".record";
-constexpr std::size_t kIdLength = 16; // as TemporaryNames::randomLetters gives
+constexpr std::size_t kIdLength = 16;
 constexpr std::size_t kLongestRecord = 65536;
 constexpr int kAttempts = 100;
 
@@ -41,36 +40,6 @@ bool isId(const std::string &name)
 std::string baseName(const std::string &path)
 {
     return path.substr(path.rfind('/') + 1);
-}
-
-// Each missing folder of path made, only the user's way in (as the XDG base
-// directories ask).
-bool makeFolders(const std::string &path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
-
-// The state folder, open for reading, made when asked; -1 when it is missing
-// or not the user's own. Made by hand with room for others, it is closed to them.
-int openFolder(bool make)
-{
-    const std::string path = folder();
-    if (path.empty() || (make && !makeFolders(path)))
-        return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()
-                    || ((st.st_mode & 077) != 0 && (!make || ::fchmod(fd, 0700) != 0)))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 void syncFolder(int folder)
@@ -258,13 +227,13 @@ std::optional<Keeping> Keeping::make(const FilePlace &file, const struct stat &s
                                      std::string &copyPath)
 {
     copyPath = folder();
-    const int state = openFolder(true);
+    const int state = StateFolder::open(true);
     if (state < 0)
         return std::nullopt;
     list(state, true);
     TemporaryNames::removeLeftovers(state);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const std::string id = TemporaryNames::randomLetters();
+        const std::string id = TemporaryNames::randomLetters(kIdLength);
         if (::mkdirat(state, id.c_str(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -319,22 +288,12 @@ void Keeping::remove()
 
 std::string folder()
 {
-    const char *state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') // a relative one is to be ignored
-        return std::string(state) + "/versidra";
-    const char *home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const struct passwd *user = ::getpwuid(::geteuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/')
-        return {};
-    return std::string(home) + (home[1] ? "/" : "") + ".local/state/versidra";
+    return StateFolder::path();
 }
 
 std::vector<Copy> all()
 {
-    const int state = openFolder(false);
+    const int state = StateFolder::open(false);
     if (state < 0)
         return {};
     std::vector<Copy> copies = list(state, false);
@@ -371,7 +330,7 @@ std::string bytes(const Copy &copy)
 
 void discard(const Copy &copy)
 {
-    const int state = openFolder(false);
+    const int state = StateFolder::open(false);
     if (state < 0)
         return;
     removeId(state, copy.id);

@@ -1,7 +1,6 @@
 #pragma once
 // The old bytes of a file that a save writes over in place, kept where the
-// user can always write, the state folder ($XDG_STATE_HOME/versidra, else
-// ~/.local/state/versidra, made with mode 0700), until the new bytes are on
+// user can always write, the state folder (see StateFolder), until the new bytes are on
 // the disk: a save cut off midway (killed, the machine down, a disk that keeps
 // failing) can then be undone. A copy is the file's old bytes under the file's
 // own name in a folder of its own, ID/NAME, and beside it the record ID.record
@@ -56,7 +55,7 @@ private:
     std::string m_id;
 };
 
-// The state folder's name; empty when the user has no home folder.
+// Where the copies are kept: the state folder (see StateFolder).
 std::string folder();
 
 // Every complete copy that no running save holds, the oldest first.

@@ -89,12 +89,14 @@ static bool isStopped(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
 }
 
-// Every name given in the folder while watched, also one gone again.
+// Every name given in the folder while watched, also one gone again (or,
+// asked, every name opened).
 class NamesGiven {
 public:
-    explicit NamesGiven(const QString &folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit NamesGiven(const QString &folder, std::uint32_t events = IN_CREATE | IN_MOVED_TO)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        ::inotify_add_watch(m_fd, bytesOf(folder).constData(), IN_CREATE | IN_MOVED_TO);
+        ::inotify_add_watch(m_fd, bytesOf(folder).constData(), events);
     }
     ~NamesGiven() { ::close(m_fd); }
     QStringList names() const
@@ -115,6 +117,15 @@ public:
 private:
     int m_fd;
 };
+
+// What the state folder holds but the key of the user's temporary names:
+// copies of old bytes, whole or half made.
+static QStringList keptIn(const QString &stateFolder)
+{
+    QStringList kept = entries(stateFolder);
+    kept.removeOne("names.key");
+    return kept;
+}
 
 // The message a row expects for the path: none, or one naming it.
 static QString named(const QString &message, const QString &path)
@@ -277,8 +288,8 @@ private slots:
     // No test leaves a copy of old bytes behind.
     void cleanup()
     {
-        QCOMPARE(entries(stateFolder("self")), QStringList());
-        QCOMPARE(entries(stateFolder("nobody")), QStringList());
+        QCOMPARE(keptIn(stateFolder("self")), QStringList());
+        QCOMPARE(keptIn(stateFolder("nobody")), QStringList());
     }
 
     void replacesKeepingPermissions()
@@ -1060,7 +1071,10 @@ private slots:
             QVERIFY(Fixture::write(path, old)); // in place: the names and the ACL stay
             // What a kill left half made (cleared by the next copy made, as the
             // last save below shows) would add steps of its own to this round's.
-            QVERIFY(QDir(stateFolder(c.saver)).removeRecursively());
+            for (const QString &name : keptIn(stateFolder(c.saver))) {
+                QFileInfo kept(stateFolder(c.saver) + "/" + name);
+                QVERIFY(kept.isDir() ? QDir(kept.filePath()).removeRecursively() : QFile::remove(kept.filePath()));
+            }
             QProcessEnvironment environment = c.environment;
             int exitCode;
             if (kill == "at every step") {
@@ -1200,60 +1214,74 @@ private slots:
     {
         QTest::addColumn<QString>("planted");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("the copy of a save killed before its rename") << "killed" << true;
-        QTest::newRow("the same, no O_TMPFILE") << "killed, no O_TMPFILE" << true;
-        QTest::newRow("the copy of a save still running, stopped before its rename") << "stopped" << false;
-        QTest::newRow("another user's files of that name, and at the names this process once used")
-            << "another user's" << false;
-        QTest::newRow("the user's files of names nearly like it") << "nearly" << false;
-        QTest::newRow("a named pipe of that name") << "pipe" << false;
-        QTest::newRow("a link of that name") << "link" << false;
+        QTest::addColumn<bool>("opened"); // to see whether a save holds it
+        QTest::newRow("the copy of a save killed before its rename") << "killed" << true << true;
+        QTest::newRow("the same, no O_TMPFILE") << "killed, no O_TMPFILE" << true << true;
+        QTest::newRow("the copy of a save still running, stopped before its rename") << "stopped" << false << true;
+        QTest::newRow("another user's files of that kind, and at the names this process once used")
+            << "another user's" << false << false;
+        QTest::newRow("the user's files of names nearly like it") << "nearly" << false << false;
+        // At a name a killed save of the user's left, taken again once gone.
+        QTest::newRow("a named pipe at a name of the user's") << "pipe" << false << false;
+        QTest::newRow("a link at a name of the user's") << "link" << false << false;
+        QTest::newRow("another user's file at a name of the user's") << "another user's at the user's" << false << false;
     }
     void leftovers()
     {
         QFETCH(QString, planted);
         QFETCH(bool, removed);
-        const bool killed = planted.startsWith("killed");
+        QFETCH(bool, opened);
+        const bool killed = planted.startsWith("killed") || planted == "pipe" || planted == "link"
+                            || planted == "another user's at the user's";
         if ((killed || planted == "stopped") && !SaveFault::available())
             QSKIP("needs the save-fault library: run through ctest");
-        if (planted == "another user's" && !m_canBecomeNobody)
+        if (planted.startsWith("another user's") && !m_canBecomeNobody)
             QSKIP("needs root and the user nobody to plant another user's files");
         QTemporaryDir here;
         QCOMPARE(::chmod(bytesOf(here.path()).constData(), 01777), 0);
         const QString path = here.filePath("cat.ldb"), other = here.filePath("other.ldb");
         make(path, "old\r\n", 0644);
         make(other, "other old\r\n", 0644);
-        const QString ours = ".versidra-0123456789abcdef";
         QProcess otherSave;
         if (killed || planted == "stopped") {
             std::optional<SaveFault::NoUnnamedFiles> named;
-            if (planted.endsWith("no O_TMPFILE"))
+            if (planted != "killed" && planted != "stopped")
                 named.emplace();
             const SaveFault::AtRename fault(killed ? "kill" : "stop", here.path());
             otherSave.start(REPLACE_TOOL, {other, "other new\r\n"});
             QVERIFY(otherSave.waitForStarted());
         }
+        const auto plantAs = [&](const QString &user, const QStringList &command) {
+            const QStringList run = as(user, QStringList{"sh", "-c", "cd \"$1\" && shift && exec \"$@\"", "sh",
+                                                         here.path()} + command);
+            QCOMPARE(QProcess::execute(run.first(), run.mid(1)), 0);
+        };
         if (killed) {
             QVERIFY(otherSave.waitForFinished());
             QCOMPARE(otherSave.exitStatus(), QProcess::CrashExit);
+            const QStringList leftover = entries(here.path()).filter(QRegularExpression("^\\.versidra-"));
+            QCOMPARE(leftover.size(), 1);
+            if (!planted.startsWith("killed")) {
+                QVERIFY(QFile::remove(here.filePath(leftover[0])));
+                if (planted == "pipe")
+                    plantAs("self", {"mkfifo", leftover[0]});
+                else if (planted == "link")
+                    plantAs("self", {"ln", "-s", "other.ldb", leftover[0]});
+                else
+                    plantAs("nobody", {"touch", leftover[0]});
+            }
         } else if (planted == "stopped") {
             QTRY_VERIFY_WITH_TIMEOUT(isStopped(otherSave.processId()), 30000);
         } else if (planted == "another user's") {
-            QStringList names{ours};
+            QStringList names{"touch", ".versidra-0123456789abcdef"};
             for (int i = 0; i < 100; ++i)
                 names << QString(".versidra-%1-%2").arg(::getpid()).arg(i);
-            const QStringList touch = asUser(QStringList{"sh", "-c", "cd \"$1\" && shift && touch \"$@\"", "sh",
-                                                         here.path()} + names);
-            QCOMPARE(QProcess::execute(touch.first(), touch.mid(1)), 0);
-        } else if (planted == "nearly") {
-            for (const char *name : {".versidra-0123456789abcde", ".versidra-0123456789abcdef0",
-                                        ".versidra-0123456789ABCDEF", ".versidra-0123456789abcdef.ldb",
-                                        ".versidra-123-0", "versidra-0123456789abcdef"})
-                QVERIFY(Fixture::write(here.filePath(name), "not ours"));
-        } else if (planted == "pipe") {
-            QCOMPARE(::mkfifo(bytesOf(here.filePath(ours)).constData(), 0600), 0);
+            plantAs("nobody", names);
         } else {
-            QCOMPARE(::symlink("other.ldb", bytesOf(here.filePath(ours)).constData()), 0);
+            for (const char *name : {".versidra-0123456789abcdef", ".versidra-0123456789abcde",
+                                     ".versidra-0123456789abcdef0", ".versidra-0123456789ABCDEF",
+                                     ".versidra-0123456789abcdef.ldb", ".versidra-123-0", "versidra-0123456789abcdef"})
+                QVERIFY(Fixture::write(here.filePath(name), "not ours"));
         }
         QStringList left = entries(here.path());
         left.removeOne("cat.ldb");
@@ -1261,8 +1289,15 @@ private slots:
         QVERIFY2(!left.isEmpty(), "nothing was planted");
         const QStringList before = entries(here.path());
 
+        const NamesGiven opens(here.path(), IN_OPEN);
         QCOMPARE(replaceError(path, "new\r\n"), QString());
         QCOMPARE(Fixture::contents(path), "new\r\n");
+        QStringList openedThere;
+        for (const QString &name : opens.names()) {
+            if (left.contains(name))
+                openedThere << name;
+        }
+        QCOMPARE(openedThere.isEmpty(), !opened);
         QStringList after = before;
         if (removed) {
             for (const QString &name : left)

@@ -26,6 +26,14 @@ static QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The state folder's entries but the key of the user's temporary names.
+static QStringList keptIn(const QString &state)
+{
+    QStringList kept = entries(state);
+    kept.removeOne("names.key");
+    return kept;
+}
+
 static mode_t modeOf(const QString &path)
 {
     struct stat st {};
@@ -219,7 +227,7 @@ private slots:
         FileWrite::putBack(*copy);
         QCOMPARE(Fixture::contents(file), first);
         QCOMPARE(Fixture::contents(second), first); // written in place: every name sees it
-        QCOMPARE(entries(state), QStringList());
+        QCOMPARE(keptIn(state), QStringList());
     }
 
     // A put-back that cannot write the file is raised, and the copy stays.
@@ -241,7 +249,7 @@ private slots:
         QCOMPARE(message, "Cannot create file " + file);
         QCOMPARE(int(KeptCopies::all().size()), 1);
         KeptCopies::discard(*copy);
-        QCOMPARE(entries(state), QStringList());
+        QCOMPARE(keptIn(state), QStringList());
     }
 
     // A save that writes the whole file, whatever its way and whichever of
@@ -296,7 +304,7 @@ private slots:
         const QString file = dir->filePath("cat.ldb");
         QVERIFY(Fixture::write(file, "mixed"));
         QVERIFY(keep(file, "old"));
-        const QString id = entries(state).value(0);
+        const QString id = keptIn(state).value(0);
         const QString record = state + "/" + id + ".record", copy = state + "/" + id + "/cat.ldb";
         if (damage == "record cut") {
             QVERIFY(QFile::resize(record, QFileInfo(record).size() - 1));
@@ -310,7 +318,7 @@ private slots:
         const int held = ::open(QFile::encodeName(state + "/" + id).constData(), O_RDONLY | O_DIRECTORY);
         if (damage.endsWith("held"))
             QCOMPARE(::flock(held, LOCK_EX), 0);
-        const QStringList damaged = entries(state);
+        const QStringList damaged = keptIn(state);
         QCOMPARE(int(KeptCopies::all().size()), 0);
         QCOMPARE(fileOf(KeptCopies::find(bytesOf(file))), "<none>");
 
@@ -319,8 +327,8 @@ private slots:
         const std::optional<KeptCopies::Keeping> next = keep(other, "other");
         QVERIFY(next);
         ::close(held);
-        QStringList left = entries(state);
-        for (const QString &name : entries(state)) {
+        QStringList left = keptIn(state);
+        for (const QString &name : keptIn(state)) {
             if (!damaged.contains(name))
                 left.removeOne(name); // the next copy's own
         }
