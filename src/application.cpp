@@ -78,11 +78,16 @@ int run(const std::string &catalogue)
     startUp();
     LSheet->show();
     Stage::openAtStart(LSheet);
-    // Once the loop runs, so that a box it shows opens over the shown window.
-    if (!catalogue.empty())
-        QMetaObject::invokeMethod(
-            LSheet, [catalogue] { runHandler([&] { LSheet->loadCatalogue(catalogue); }); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(LSheet, [] { runHandler(UnfinishedSave::offerAll); }, Qt::QueuedConnection);
+    // Once the loop runs, so that a box it shows opens over the shown window;
+    // one after the other, so that no box opens inside another's.
+    QMetaObject::invokeMethod(
+        LSheet,
+        [catalogue] {
+            if (!catalogue.empty())
+                runHandler([&] { LSheet->loadCatalogue(catalogue); });
+            runHandler(UnfinishedSave::offerAll);
+        },
+        Qt::QueuedConnection);
     QApplication::exec();
     destroyWindows();
     return 0;
