@@ -42,11 +42,6 @@ std::string baseName(const std::string &path)
     return path.substr(path.rfind('/') + 1);
 }
 
-void syncFolder(int folder)
-{
-    ::fsync(folder);
-}
-
 // The record, then the copy and its folder: a copy without its record is no
 // copy any more. Also what a killed save left half made.
 void removeId(int state, const std::string &id)
@@ -275,7 +270,8 @@ Keeping::~Keeping()
         ::close(m_state);
 }
 
-Keeping::Keeping(Keeping &&other) noexcept : m_state(other.m_state), m_folder(other.m_folder), m_id(std::move(other.m_id))
+Keeping::Keeping(Keeping &&other) noexcept
+    : m_state(other.m_state), m_folder(other.m_folder), m_id(std::move(other.m_id))
 {
     other.m_state = other.m_folder = -1;
 }
@@ -283,7 +279,7 @@ Keeping::Keeping(Keeping &&other) noexcept : m_state(other.m_state), m_folder(ot
 void Keeping::remove()
 {
     removeId(m_state, m_id);
-    syncFolder(m_state);
+    ::fsync(m_state); // the copy stays gone after a crash: no question for a finished save
 }
 
 std::string folder()
@@ -334,7 +330,7 @@ void discard(const Copy &copy)
     if (state < 0)
         return;
     removeId(state, copy.id);
-    syncFolder(state);
+    ::fsync(state);
     ::close(state);
 }
 

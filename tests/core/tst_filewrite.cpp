@@ -478,7 +478,8 @@ private slots:
         QTest::newRow("root, its own link in the middle") << "root" << 01777 << "root" << "self" << "middle" << true;
         QTest::newRow("nobody, its own link in the middle")
             << "root" << 01777 << "nobody" << "nobody" << "middle" << true;
-        QTest::newRow("nobody, the folder owner's link first") << "root" << 01777 << "root" << "nobody" << "first" << true;
+        QTest::newRow("nobody, the folder owner's link first")
+            << "root" << 01777 << "root" << "nobody" << "first" << true;
         QTest::newRow("nobody, a third user's link first")
             << "root" << 01777 << "another" << "nobody" << "first" << false;
         QTest::newRow("nobody, a third user's link in the middle")
@@ -929,15 +930,16 @@ private slots:
         }
         ::chmod(bytesOf(here.path()).constData(), 0755);
         const QRegularExpressionMatch kept =
-            QRegularExpression("^Stream write error\\. The file as it was is kept in (" + QRegularExpression::escape(stateFolder("self"))
-                               + "/[0-9a-z]{16}/cat\\.ldb)$")
+            QRegularExpression("^Stream write error\\. The file as it was is kept in ("
+                               + QRegularExpression::escape(stateFolder("self")) + "/[0-9a-z]{16}/cat\\.ldb)$")
                 .match(message);
         QVERIFY2(copyKept ? kept.hasMatch() : message == "Stream write error", qPrintable(message));
         QCOMPARE(Fixture::contents(path), exists ? QByteArray("old contents\r\n") : QByteArray("<missing>"));
         QCOMPARE(entries(here.path()), before);
         if (copyKept) {
             QCOMPARE(Fixture::contents(kept.captured(1)), "old contents\r\n");
-            const std::optional<FileWrite::KeptCopies::Copy> copy = FileWrite::KeptCopies::find(bytesOf(path).toStdString());
+            const std::optional<FileWrite::KeptCopies::Copy> copy =
+                FileWrite::KeptCopies::find(bytesOf(path).toStdString());
             QVERIFY(copy);
             FileWrite::putBack(*copy);
             QCOMPARE(Fixture::contents(path), "old contents\r\n");
@@ -1224,7 +1226,8 @@ private slots:
         // At a name a killed save of the user's left, taken again once gone.
         QTest::newRow("a named pipe at a name of the user's") << "pipe" << false << false;
         QTest::newRow("a link at a name of the user's") << "link" << false << false;
-        QTest::newRow("another user's file at a name of the user's") << "another user's at the user's" << false << false;
+        QTest::newRow("another user's file at a name of the user's")
+            << "another user's at the user's" << false << false;
     }
     void leftovers()
     {

@@ -214,6 +214,7 @@ static ssize_t write_part(int fd, const void *buffer, size_t size, off_t offset)
     static long long written;
     const long long kill_after = number("VERSIDRA_KILL_AFTER_BYTES");
     const long long fail_after = number("VERSIDRA_DISK_FAULT_AFTER");
+    const char *fault = getenv("VERSIDRA_DISK_FAULT");
     const int on_disk = fail_after >= 0 && file_in(fd, "VERSIDRA_DISK_FAULT_FOLDER");
     step();
     if (!real)
@@ -222,8 +223,8 @@ static ssize_t write_part(int fd, const void *buffer, size_t size, off_t offset)
         errno = EIO;
         return -1;
     }
-    if (on_disk && (long long)size > fail_after - disk_written && disk_written < fail_after) /* the part before it fails */
-        size = (size_t)(fail_after - disk_written);
+    if (on_disk && fault && strcmp(fault, "writes") == 0 && (long long)size > fail_after - disk_written)
+        size = (size_t)(fail_after - disk_written); /* the part before it fails */
     if (kill_after >= 0 && written + (long long)size >= kill_after) {
         if (kill_after > written)
             real(fd, buffer, (size_t)(kill_after - written), offset);

@@ -60,7 +60,8 @@ class TestUnfinishedSave : public QObject {
     {
         QStringList list;
         for (const MessageBox::Shown &box : MessageBox::takeShown())
-            list << QString("%1: %2%3").arg(box.caption, box.text, box.buttons == MessageBox::Buttons::YesNo ? " (Yes, No)" : "");
+            list << QString("%1: %2%3").arg(box.caption, box.text,
+                                            box.buttons == MessageBox::Buttons::YesNo ? " (Yes, No)" : "");
         return list;
     }
 
@@ -139,7 +140,8 @@ private slots:
         MessageBox::answerNext(MessageBox::Result::Yes);
         MessageBox::answerNext(MessageBox::Result::No);
         QVERIFY(runHandler(UnfinishedSave::offerAll));
-        QCOMPARE(boxes(), (QStringList{"Confirm: " + question(first) + " (Yes, No)", "Confirm: " + question(second) + " (Yes, No)"}));
+        QCOMPARE(boxes(),
+                 (QStringList{"Confirm: " + question(first) + " (Yes, No)", "Confirm: " + question(second) + " (Yes, No)"}));
         QCOMPARE(Fixture::contents(first), "Old;a.txt\r\n");
         QCOMPARE(Fixture::contents(second), "New;b.txt\r\n");
         QVERIFY(runHandler(UnfinishedSave::offerAll)); // asks nothing: an unanswered box would fail the case
