@@ -4,6 +4,7 @@
 #include "desktop/minimisetogether.h"
 #include "mainwindow/mainwindow.h"
 #include "sheet/registrationsheet.h"
+#include "mainwindow/unfinishedsave.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -40,10 +41,16 @@ int run(const std::string &catalogue, const Stage::StartRequest &stage)
     startUp();
     LSheet->show();
     Stage::openAtStart(stage, [] { return LSheet->stage(); });
-    // Once the loop runs, so that a box it shows opens over the shown window.
-    if (!catalogue.empty())
-        QMetaObject::invokeMethod(
-            LSheet, [catalogue] { runHandler([&] { LSheet->loadCatalogue(catalogue); }); }, Qt::QueuedConnection);
+    // Once the loop runs, so that a box it shows opens over the shown window;
+    // one after the other, so that no box opens inside another's.
+    QMetaObject::invokeMethod(
+        LSheet,
+        [catalogue] {
+            if (!catalogue.empty())
+                runHandler([&] { LSheet->loadCatalogue(catalogue); });
+            runHandler(UnfinishedSave::offerAll);
+        },
+        Qt::QueuedConnection);
     QApplication::exec();
     destroyWindows();
     return 0;

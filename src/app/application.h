@@ -22,8 +22,8 @@ void startUp();
 // The whole run inside an existing QApplication: initialise, start up, show
 // the main window, open the stage when the command line asked for it, load
 // the catalogue file when one is named (as Load does with the name chosen in
-// its dialog), run the message loop until the window closes, destroy the
-// windows. The catalogue's name is the file system's bytes, used as they are.
+// its dialog), then offer back what saves that did not finish left, run the
+// message loop until the window closes, destroy the windows. The catalogue's name is the file system's bytes, used as they are.
 // The exit code is always 0.
 int run(const std::string &catalogue = std::string(), const Stage::StartRequest &stage = {});
 void destroyWindows();

@@ -1,10 +1,13 @@
 #include "core/filewriteways.h"
 
 #include "core/fileattributes.h"
+#include "core/fileplace.h"
+#include "core/keptcopies.h"
 #include "core/temporarynames.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace FileWrite {
@@ -45,9 +48,9 @@ bool readAll(int fd, std::string &bytes)
     }
 }
 
-void syncFolder(const std::string &folder)
+void syncFolder(int folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -65,10 +68,10 @@ void syncFolder(const std::string &folder)
 // unless it was put in place.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string &folder, bool unnamed) : m_folder(folder)
+    TemporaryFile(int folder, bool unnamed) : m_folder(folder)
     {
         if (unnamed) {
-            m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            m_fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
             if (m_fd >= 0)
                 TemporaryNames::hold(m_fd); // nobody else can have it yet
         }
@@ -80,7 +83,7 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
         if (!m_name.empty())
-            ::unlink(m_name.c_str());
+            ::unlinkat(m_folder, m_name.c_str(), 0);
     }
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -97,7 +100,7 @@ public:
             if (errno != EEXIST || !link())
                 return false;
         }
-        if (::rename(m_name.c_str(), target.c_str()) != 0)
+        if (::renameat(m_folder, m_name.c_str(), m_folder, target.c_str()) != 0)
             return false;
         m_name.clear();
         return true;
@@ -110,15 +113,16 @@ private:
     void createNamed()
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const std::string name = TemporaryNames::fresh(m_folder);
-            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const std::string name = TemporaryNames::fresh();
+            const int fd = ::openat(m_folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd < 0 && errno != EEXIST)
                 return;
             if (fd < 0)
                 continue;
             // Another save may have taken it for a leftover before the lock.
             struct stat held {}, named {};
-            if (TemporaryNames::hold(fd) && ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0
+            if (TemporaryNames::hold(fd) && ::fstat(fd, &held) == 0
+                && ::fstatat(m_folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
                 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 m_fd = fd;
                 m_name = name;
@@ -132,14 +136,14 @@ private:
     bool nameAs(const std::string &name) const
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        return ::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
     }
 
     // A short name beside the target.
     bool link()
     {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const std::string name = TemporaryNames::fresh(m_folder);
+            const std::string name = TemporaryNames::fresh();
             if (nameAs(name)) {
                 m_name = name;
                 return true;
@@ -150,18 +154,17 @@ private:
         return false;
     }
 
-    std::string m_folder;
-    std::string m_name; // empty while unnamed
+    int m_folder;
+    std::string m_name; // empty while unnamed, else in m_folder
     int m_fd = -1;
 };
 
 } // namespace
 
-Outcome writeNewFile(const std::string &folder, const std::string &target, const std::string &bytes,
-                     const struct stat *old)
+Outcome writeNewFile(const FilePlace &target, const std::string &bytes, const struct stat *old)
 {
     for (const bool unnamed : {true, false}) {
-        TemporaryFile file(folder, unnamed);
+        TemporaryFile file(target.folder(), unnamed);
         if (file.fd() < 0)
             return Outcome::CannotCreate;
         // The owner first: giving a file away clears its set-user-ID bits. The
@@ -170,17 +173,17 @@ Outcome writeNewFile(const std::string &folder, const std::string &target, const
         if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
             && ::fchown(file.fd(), old->st_uid, old->st_gid) != 0)
             return Outcome::InPlace;
-        if (old && !copyAttributes(target, file.fd()))
+        if (old && !copyAttributes(target.path(), file.fd()))
             return Outcome::InPlace;
         if (::fchmod(file.fd(), old ? (old->st_mode & 07777) : newFileMode()) != 0)
             return Outcome::CannotCreate;
         if (!writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
             return Outcome::WriteError;
-        if (file.moveTo(target)) {
+        if (file.moveTo(target.name())) {
             // The new file is in place. A folder that cannot be synced (one the
             // user may not read, say) leaves only its surviving a power loss
             // unconfirmed, which is no reason to report the save as failed.
-            syncFolder(folder);
+            syncFolder(target.folder());
             return Outcome::Written;
         }
         // A file mounted into place (EBUSY), or on another file system than
@@ -194,22 +197,28 @@ Outcome writeNewFile(const std::string &folder, const std::string &target, const
     return Outcome::CannotCreate;
 }
 
-Outcome writeInPlace(const std::string &target, const std::string &bytes)
+Outcome writeInPlace(const FilePlace &target, const std::string &bytes, std::string &copy)
 {
     // The target is the file itself, never a link that could have been put there since.
-    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(target.folder(), target.name().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Outcome::CannotCreate;
     std::string old;
+    struct stat st {};
     Outcome outcome = Outcome::CannotCreate; // unless the old bytes are at hand
-    if (readAll(fd, old)) {
-        outcome = Outcome::Written;
-        if (!writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0) {
-            // The old bytes fit where they were.
-            writeAll(fd, old);
-            if (::ftruncate(fd, off_t(old.size())) == 0)
-                ::fsync(fd);
+    if (::fstat(fd, &st) == 0 && readAll(fd, old)) {
+        std::optional<KeptCopies::Keeping> kept = KeptCopies::Keeping::make(target, st, old, copy);
+        if (!kept) {
+            outcome = Outcome::CopyNotMade;
+        } else if (writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0) {
+            kept->remove();
+            outcome = Outcome::Written;
+        } else if (writeAll(fd, old) && ::ftruncate(fd, off_t(old.size())) == 0 && ::fsync(fd) == 0) {
+            // The old bytes fit where they were, and are on the disk again.
+            kept->remove();
             outcome = Outcome::WriteError;
+        } else {
+            outcome = Outcome::WriteErrorCopyKept;
         }
     }
     ::close(fd);

@@ -6,6 +6,7 @@
 #include "widgets/lyricpadedit.h"
 #include "widgets/messagebox.h"
 #include "widgets/displaytext.h"
+#include "mainwindow/unfinishedsave.h"
 
 #include "core/cataloguefile.h"
 #include "core/filewrite.h"
@@ -47,6 +48,7 @@ void TLSheet::Load1Click()
 
 void TLSheet::loadCatalogue(const std::string &fileName)
 {
+    UnfinishedSave::offer(fileName);
     // The file is read in full before anything changes: a failure leaves the
     // catalogue and the current catalogue file as they were.
     const CatalogueFile::ReadResult file = CatalogueFile::read(fileName);

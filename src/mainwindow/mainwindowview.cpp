@@ -9,6 +9,7 @@
 #include "widgets/displaytext.h"
 #include "widgets/scrollbox.h"
 #include "widgets/speedspinbox.h"
+#include "mainwindow/unfinishedsave.h"
 
 #include "core/filename.h"
 #include "core/filewrite.h"
@@ -56,6 +57,7 @@ void TLSheet::ShowClick()
     ScrollBox1->toTop();
     try {
         const std::string name = lyricFileName(RegSheet->store().RecordAt(TitleIndex).FileName);
+        UnfinishedSave::offer(name);
         const std::string text = LyricFile::read(name);
         LyricPad->setBytes(text);
         LyricPad->document()->setModified(false);

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/filewrite.h"
+#include "core/keptcopies.h"
 #include "fixtures.h"
 #include "faults/savefault.h"
 #include "smalldisk.h"
@@ -88,12 +89,14 @@ static bool isStopped(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
 }
 
-// Every name given in the folder while watched, also one gone again.
+// Every name given in the folder while watched, also one gone again (or,
+// asked, every name opened).
 class NamesGiven {
 public:
-    explicit NamesGiven(const QString &folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit NamesGiven(const QString &folder, std::uint32_t events = IN_CREATE | IN_MOVED_TO)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        ::inotify_add_watch(m_fd, bytesOf(folder).constData(), IN_CREATE | IN_MOVED_TO);
+        ::inotify_add_watch(m_fd, bytesOf(folder).constData(), events);
     }
     ~NamesGiven() { ::close(m_fd); }
     QStringList names() const
@@ -115,6 +118,15 @@ private:
     int m_fd;
 };
 
+// What the state folder holds but the key of the user's temporary names:
+// copies of old bytes, whole or half made.
+static QStringList keptIn(const QString &stateFolder)
+{
+    QStringList kept = entries(stateFolder);
+    kept.removeOne("names.key");
+    return kept;
+}
+
 // The message a row expects for the path: none, or one naming it.
 static QString named(const QString &message, const QString &path)
 {
@@ -134,6 +146,9 @@ static QString replaceError(const QString &path, const QByteArray &bytes)
 class TestFileWrite : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    // The savers' state folders, where saves that write in place keep the old
+    // bytes: this process's (and root's saves), and nobody's.
+    QTemporaryDir m_states;
     bool m_root = ::getuid() == 0;
     bool m_canBecomeNobody = false;
     bool m_canHideProc = false; // a mount namespace can be made (not in a chroot, say)
@@ -142,26 +157,110 @@ class TestFileWrite : public QObject {
     gid_t m_shared = 0; // a group that nobody is made a member of
 
     // The command line run by the ordinary user: nobody, also in the shared
-    // group, when run as root.
+    // group, with a state folder of nobody's own, when run as root.
     QStringList asUser(const QStringList &command) const
     {
         if (!m_root)
             return command;
-        return QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", QString("--groups=%1").arg(m_shared)}
+        return QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", QString("--groups=%1").arg(m_shared),
+                           "env", "XDG_STATE_HOME=" + stateHome("nobody")}
                + command;
     }
+    QStringList as(const QString &saver, const QStringList &command) const
+    {
+        return saver == "nobody" ? asUser(command) : command;
+    }
+    // XDG_STATE_HOME of the saver ("self" or "nobody"); the copies are in its "versidra".
+    QString stateHome(const QString &saver) const { return m_states.filePath(saver); }
+    QString stateFolder(const QString &saver) const { return stateHome(saver) + "/versidra"; }
 
     // Saves in this process ("self") or as nobody ("nobody", when root); the
     // message, or none.
-    QString saveAs(const QString &saver, const QString &path, const QByteArray &bytes) const
+    // A relative path starts at the working folder when one is given.
+    QString saveAs(const QString &saver, const QString &path, const QByteArray &bytes,
+                   const QString &workingFolder = QString()) const
     {
-        if (saver == "self")
-            return replaceError(path, bytes);
+        if (saver == "self") {
+            const QString was = QDir::currentPath();
+            if (!workingFolder.isEmpty())
+                QDir::setCurrent(workingFolder);
+            const QString message = replaceError(path, bytes);
+            QDir::setCurrent(was);
+            return message;
+        }
         const QStringList command = asUser({REPLACE_TOOL, path, QString::fromUtf8(bytes)});
         QProcess save;
+        save.setWorkingDirectory(workingFolder);
         save.start(command.first(), command.mid(1));
         save.waitForFinished();
         return QString::fromUtf8(save.readAllStandardOutput());
+    }
+
+    // A file that a save can write only in place, made in folder with the old
+    // bytes, by the row's route: "a second name" (root's file, with another
+    // name beside it); "another user's file with an ACL" (root's file in
+    // nobody's folder that an ACL lets nobody write, saved by nobody, who
+    // cannot give a new file to root); "no rename over it" (the rename fails
+    // with EXDEV, as for a file mounted into place).
+    struct InPlace {
+        QString saver;
+        QProcessEnvironment environment;
+        QString otherName; // a second name that must show the same bytes
+        bool newFileFirst = false; // a save writes a whole new file before it finds it cannot rename it
+    };
+    InPlace makeInPlace(const QString &route, const QString &folder, const QString &path, const QByteArray &old) const
+    {
+        InPlace made{"self", QProcessEnvironment::systemEnvironment(), QString()};
+        QDir().mkpath(folder);
+        make(path, old, route == "another user's file with an ACL" ? 0640 : 0644);
+        if (route == "a second name") {
+            made.otherName = folder + "/other.ldb";
+            ::link(bytesOf(path).constData(), bytesOf(made.otherName).constData());
+        } else if (route == "another user's file with an ACL") {
+            made.saver = "nobody";
+            ::chown(bytesOf(folder).constData(), 65534, 65534);
+            QProcess::execute("setfacl", {"-m", "u:65534:rw,m::rw", path});
+        } else {
+            SaveFault::Started::renameRefused(made.environment, folder);
+            made.newFileFirst = true;
+        }
+        return made;
+    }
+    bool canMakeInPlace(const QString &route) const
+    {
+        return route != "another user's file with an ACL" || (m_canBecomeNobody && m_hasAcls);
+    }
+    // Runs the save tool (a save, or --put-back) as the saver; its exit code
+    // (-1 when killed) and what it printed.
+    QPair<int, QString> runTool(const InPlace &c, const QStringList &arguments,
+                                const QProcessEnvironment &environment) const
+    {
+        const QStringList command = as(c.saver, QStringList{REPLACE_TOOL} + arguments);
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(command.first(), command.mid(1));
+        if (!tool.waitForFinished(60000))
+            return {-2, "did not end"};
+        return {tool.exitStatus() == QProcess::CrashExit ? -1 : tool.exitCode(),
+                QString::fromUtf8(tool.readAllStandardOutput())};
+    }
+    // After a save of path was cut off: "old" or "new" when the file is whole
+    // old or whole new and no copy was left; "put back" when a copy was left
+    // and put back (as Yes to the program's question) the whole old file;
+    // anything else says what went wrong.
+    QString afterCutOff(const InPlace &c, const QString &path, const QByteArray &old, const QByteArray &fresh) const
+    {
+        const QByteArray now = Fixture::contents(path);
+        if (!c.otherName.isEmpty() && Fixture::contents(c.otherName) != now)
+            return "the two names differ";
+        const QPair<int, QString> putBack = runTool(c, {"--put-back", path}, c.environment);
+        if (putBack.first == 0) {
+            const QByteArray back = Fixture::contents(path);
+            return back == old ? "put back" : QString("put back %1 bytes, not the old file").arg(back.size());
+        }
+        if (putBack.first != 3)
+            return "putting back failed: " + putBack.second;
+        return now == old ? "old" : now == fresh ? "new" : QString("a mixed file of %1 bytes, no copy").arg(now.size());
     }
 
 private slots:
@@ -177,6 +276,20 @@ private slots:
         m_hasUserAttributes = ::setxattr(bytesOf(probeFile).constData(), "user.probe", "1", 1, 0) == 0;
         m_hasAcls = QProcess::execute("setfacl", {"-m", "u:65534:r", probeFile}) == 0;
         QVERIFY(QFile::remove(probeFile));
+        QCOMPARE(::chmod(bytesOf(m_states.path()).constData(), 0755), 0);
+        for (const QString saver : {"self", "nobody"}) {
+            QVERIFY(QDir(m_states.path()).mkdir(saver));
+            if (m_root && saver == "nobody")
+                QCOMPARE(::chown(bytesOf(stateHome(saver)).constData(), 65534, 65534), 0);
+        }
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome("self")));
+    }
+
+    // No test leaves a copy of old bytes behind.
+    void cleanup()
+    {
+        QCOMPARE(keptIn(stateFolder("self")), QStringList());
+        QCOMPARE(keptIn(stateFolder("nobody")), QStringList());
     }
 
     void replacesKeepingPermissions()
@@ -338,6 +451,145 @@ private slots:
         ::stat(bytesOf(target).constData(), &is);
         QCOMPARE(is.st_uid, was.st_uid);
         QCOMPARE(is.st_mode, was.st_mode);
+    }
+
+    // Another user's link to a folder, in a shared folder, wherever it stands
+    // in the path: the first name of a relative path, a folder in the middle,
+    // or a name met in another link's text. The folder it names holds the
+    // saver's own private file, which a save through the link would write.
+    void protectedFolderLinks_data()
+    {
+        QTest::addColumn<QString>("folderOwner");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("linkOwner");
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("root, nobody's link first in the path, root's sticky folder everyone writes")
+            << "root" << 01777 << "nobody" << "self" << "first" << false;
+        QTest::newRow("root, nobody's link in the middle of the path")
+            << "root" << 01777 << "nobody" << "self" << "middle" << false;
+        QTest::newRow("root, nobody's link met in root's own link")
+            << "root" << 01777 << "nobody" << "self" << "in a link" << false;
+        QTest::newRow("root, nobody's link in nobody's sticky folder")
+            << "nobody" << 01777 << "nobody" << "self" << "middle" << true;
+        QTest::newRow("root, nobody's link in a folder everyone writes, not sticky")
+            << "root" << 0777 << "nobody" << "self" << "middle" << true;
+        QTest::newRow("root, its own link in the middle") << "root" << 01777 << "root" << "self" << "middle" << true;
+        QTest::newRow("nobody, its own link in the middle")
+            << "root" << 01777 << "nobody" << "nobody" << "middle" << true;
+        QTest::newRow("nobody, the folder owner's link first")
+            << "root" << 01777 << "root" << "nobody" << "first" << true;
+        QTest::newRow("nobody, a third user's link first")
+            << "root" << 01777 << "another" << "nobody" << "first" << false;
+        QTest::newRow("nobody, a third user's link in the middle")
+            << "root" << 01777 << "another" << "nobody" << "middle" << false;
+        QTest::newRow("nobody, a third user's link met in nobody's own link")
+            << "root" << 01777 << "another" << "nobody" << "in a link" << false;
+    }
+    void protectedFolderLinks()
+    {
+        QFETCH(QString, folderOwner);
+        QFETCH(int, folderMode);
+        QFETCH(QString, linkOwner);
+        QFETCH(QString, saver);
+        QFETCH(QString, where);
+        QFETCH(bool, followed);
+        if (!m_canBecomeNobody)
+            QSKIP("needs root and the user nobody: the links' owners and the saver are real users");
+        const QHash<QString, uid_t> uid{{"root", 0}, {"self", 0}, {"nobody", 65534}, {"another", 1}};
+        QTemporaryDir here;
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), 0755), 0);
+        const QString shared = here.filePath("shared"), hidden = here.filePath("private");
+        const QString file = hidden + "/songs.ldb";
+        for (const QString &folder : {shared, hidden})
+            QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chown(bytesOf(shared).constData(), uid[folderOwner], uid[folderOwner]), 0);
+        QCOMPARE(::chmod(bytesOf(shared).constData(), mode_t(folderMode)), 0);
+        QCOMPARE(::chown(bytesOf(hidden).constData(), uid[saver], uid[saver]), 0);
+        QCOMPARE(::chmod(bytesOf(hidden).constData(), 0700), 0);
+        make(file, "old bytes\r\n", 0600);
+        QCOMPARE(::chown(bytesOf(file).constData(), uid[saver], uid[saver]), 0);
+        const QByteArray sets = bytesOf(shared + "/sets");
+        QCOMPARE(::symlink(bytesOf(hidden).constData(), sets.constData()), 0);
+        QCOMPARE(::lchown(sets.constData(), uid[linkOwner], uid[linkOwner]), 0);
+        QString path = shared + "/sets/songs.ldb", workingFolder;
+        if (where == "first") {
+            path = "sets/songs.ldb";
+            workingFolder = shared;
+        } else if (where == "in a link") {
+            path = here.filePath("entry");
+            QCOMPARE(::symlink("shared/sets/songs.ldb", bytesOf(path).constData()), 0);
+            QCOMPARE(::lchown(bytesOf(path).constData(), uid[saver], uid[saver]), 0);
+        }
+        const QStringList before = entries(shared);
+
+        QCOMPARE(saveAs(saver, path, "new\r\n", workingFolder),
+                 followed ? QString() : QString("Cannot create file %1").arg(path));
+        QCOMPARE(Fixture::contents(file), followed ? QByteArray("new\r\n") : QByteArray("old bytes\r\n"));
+        QCOMPARE(entries(hidden), QStringList{"songs.ldb"});
+        QCOMPARE(entries(shared), before);
+        QVERIFY(QFileInfo(shared + "/sets").isSymLink());
+    }
+
+    // A name in a shared folder for a file kept elsewhere (a second name,
+    // which another user can plant where the system lets them), or a file of
+    // its own there: written only when the saver owns the file, or, with no
+    // other name, the folder's owner does.
+    void sharedFolderFiles_data()
+    {
+        QTest::addColumn<QString>("fileOwner");
+        QTest::addColumn<int>("names");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("root, a second name planted for nobody's file") << "nobody" << 2 << 01777 << "self" << false;
+        QTest::newRow("nobody, a second name planted for root's file everyone may write")
+            << "root" << 2 << 01777 << "nobody" << false;
+        QTest::newRow("nobody, a second name planted for a third user's file")
+            << "another" << 2 << 01777 << "nobody" << false;
+        QTest::newRow("nobody, a third user's file everyone may write, one name")
+            << "another" << 1 << 01777 << "nobody" << false;
+        QTest::newRow("root, nobody's file, one name") << "nobody" << 1 << 01777 << "self" << false;
+        QTest::newRow("nobody, its own file with two names") << "nobody" << 2 << 01777 << "nobody" << true;
+        QTest::newRow("root, its own file with two names") << "root" << 2 << 01777 << "self" << true;
+        QTest::newRow("nobody, the folder owner's file, one name") << "root" << 1 << 01777 << "nobody" << true;
+        QTest::newRow("nobody, a second name for root's file, a folder everyone writes, not sticky")
+            << "root" << 2 << 0777 << "nobody" << true;
+    }
+    void sharedFolderFiles()
+    {
+        QFETCH(QString, fileOwner);
+        QFETCH(int, names);
+        QFETCH(int, folderMode);
+        QFETCH(QString, saver);
+        QFETCH(bool, written);
+        if (!m_canBecomeNobody)
+            QSKIP("needs root and the user nobody: the file's owner and the saver are real users");
+        const QHash<QString, uid_t> uid{{"root", 0}, {"nobody", 65534}, {"another", 1}};
+        QTemporaryDir here;
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), 0755), 0);
+        const QString shared = here.filePath("shared"), saved = shared + "/songs.ldb";
+        const QString original = names == 2 ? here.filePath("original.ldb") : saved;
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(bytesOf(shared).constData(), mode_t(folderMode)), 0);
+        make(original, "old bytes\r\n", 0666);
+        QCOMPARE(::chown(bytesOf(original).constData(), uid[fileOwner], uid[fileOwner]), 0);
+        if (names == 2)
+            QCOMPARE(::link(bytesOf(original).constData(), bytesOf(saved).constData()), 0);
+        struct stat was {};
+        QCOMPARE(::stat(bytesOf(original).constData(), &was), 0);
+
+        QCOMPARE(saveAs(saver, saved, "new\r\n"), written ? QString() : QString("Cannot create file %1").arg(saved));
+        const QByteArray expected = written ? "new\r\n" : "old bytes\r\n";
+        QCOMPARE(Fixture::contents(original), expected);
+        QCOMPARE(Fixture::contents(saved), expected);
+        QCOMPARE(entries(shared), QStringList{"songs.ldb"});
+        struct stat is {};
+        QCOMPARE(::stat(bytesOf(saved).constData(), &is), 0);
+        QCOMPARE(is.st_uid, was.st_uid);
+        QCOMPARE(is.st_mode, was.st_mode);
+        QCOMPARE(is.st_nlink, was.st_nlink);
     }
 
     void refusals_data()
@@ -592,7 +844,7 @@ private slots:
         {
             // Named from the start, so that the new file is put in place by a rename too.
             const SaveFault::NoUnnamedFiles unnamedRefused;
-            const SaveFault::AtRename fault("exdev");
+            const SaveFault::AtRename fault("exdev", here.path());
             QCOMPARE(replaceError(path, "new\r\n"), named(message, path));
         }
         QCOMPARE(Fixture::contents(path), contents);
@@ -646,19 +898,23 @@ private slots:
     }
 
     // An fsync that fails (EIO): the new bytes may not be on the disk, so the
-    // save fails and the old file stays as it was.
+    // save fails and the old file stays as it was. Written in place, the old
+    // bytes put back cannot be confirmed either: the copy of them stays, and
+    // the message says where.
     void failingSync_data()
     {
         QTest::addColumn<bool>("folderWritable");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("new file beside the old one") << true << true;
-        QTest::newRow("written in place") << false << true;
-        QTest::newRow("a new file") << true << false;
+        QTest::addColumn<bool>("copyKept");
+        QTest::newRow("new file beside the old one") << true << true << false;
+        QTest::newRow("written in place") << false << true << true;
+        QTest::newRow("a new file") << true << false << false;
     }
     void failingSync()
     {
         QFETCH(bool, folderWritable);
         QFETCH(bool, exists);
+        QFETCH(bool, copyKept);
         if (!SaveFault::available())
             QSKIP("needs the save-fault library: run through ctest");
         QTemporaryDir here;
@@ -667,13 +923,27 @@ private slots:
             make(path, "old contents\r\n", 0644);
         const QStringList before = entries(here.path());
         QCOMPARE(::chmod(bytesOf(here.path()).constData(), folderWritable ? 0755 : 0555), 0);
+        QString message;
         {
             const SaveFault::SyncFails fault(here.path());
-            QCOMPARE(replaceError(path, "new contents\r\n"), "Stream write error");
+            message = replaceError(path, "new contents\r\n");
         }
         ::chmod(bytesOf(here.path()).constData(), 0755);
+        const QRegularExpressionMatch kept =
+            QRegularExpression("^Stream write error\\. The file as it was is kept in ("
+                               + QRegularExpression::escape(stateFolder("self")) + "/[0-9a-z]{16}/cat\\.ldb)$")
+                .match(message);
+        QVERIFY2(copyKept ? kept.hasMatch() : message == "Stream write error", qPrintable(message));
         QCOMPARE(Fixture::contents(path), exists ? QByteArray("old contents\r\n") : QByteArray("<missing>"));
         QCOMPARE(entries(here.path()), before);
+        if (copyKept) {
+            QCOMPARE(Fixture::contents(kept.captured(1)), "old contents\r\n");
+            const std::optional<FileWrite::KeptCopies::Copy> copy =
+                FileWrite::KeptCopies::find(bytesOf(path).toStdString());
+            QVERIFY(copy);
+            FileWrite::putBack(*copy);
+            QCOMPARE(Fixture::contents(path), "old contents\r\n");
+        }
     }
 
     // A save killed at any moment leaves the complete old file (or none) or
@@ -756,6 +1026,189 @@ private slots:
             QVERIFY2(copies >= 1, "no kill left a part-written file: the next save's clean-up went untried");
     }
 
+    // Saves that write in place, cut off by kills: at every step that changes
+    // a file, midway through a write at a random byte, and by kill -9 at a
+    // random moment of a larger save. After each, the file is whole old or
+    // whole new, or a copy was left that puts back the whole old file byte
+    // for byte; never a mixed file without one. The old file is longer, so
+    // that a kill before its tail is cut is seen too.
+    void killedInPlaceSaves_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("kill");
+        for (const char *route : {"a second name", "another user's file with an ACL", "no rename over it"}) {
+            for (const char *kill : {"at every step", "midway through a write", "kill -9 at a random moment"})
+                QTest::addRow("%s, %s", route, kill) << route << kill;
+        }
+    }
+    void killedInPlaceSaves()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, kill);
+        if (!SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        if (!canMakeInPlace(route))
+            QSKIP("needs root, the user nobody and ACLs");
+        QTemporaryDir here;
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), 0755), 0);
+        const QString folder = here.filePath("case"), path = folder + "/cat.ldb";
+        const bool large = kill == "kill -9 at a random moment";
+        const int newLines = large ? 400000 : 4000; // 7.2 MB or 72 kB
+        const QByteArray old = QByteArray("Old song;old/lyric.txt\r\n").repeated(newLines * 3 / 2);
+        const QByteArray fresh = QByteArray("New song;new.txt\r\n").repeated(newLines);
+        const QStringList save{path, "New song;new.txt\r\n", QString::number(newLines)};
+        const InPlace c = makeInPlace(route, folder, path, old);
+        const QStringList names = entries(folder);
+        std::mt19937 random(std::random_device{}());
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runTool(c, save, c.environment).first, 0);
+        const int span = int(clock.elapsed()); // a whole save, for the kills at a random moment
+        QCOMPARE(Fixture::contents(path), fresh);
+
+        QMap<QString, int> outcomes;
+        int kills = 0;
+        const int randomRounds = 12;
+        for (int round = 1; round <= 200; ++round) {
+            QVERIFY(Fixture::write(path, old)); // in place: the names and the ACL stay
+            // What a kill left half made (cleared by the next copy made, as the
+            // last save below shows) would add steps of its own to this round's.
+            for (const QString &name : keptIn(stateFolder(c.saver))) {
+                QFileInfo kept(stateFolder(c.saver) + "/" + name);
+                QVERIFY(kept.isDir() ? QDir(kept.filePath()).removeRecursively() : QFile::remove(kept.filePath()));
+            }
+            QProcessEnvironment environment = c.environment;
+            int exitCode;
+            if (kill == "at every step") {
+                SaveFault::Started::killAtStep(environment, round);
+                exitCode = runTool(c, save, environment).first;
+            } else if (kill == "midway through a write") {
+                // Each round at a random byte of its own share of what the save
+                // writes: the new file (when one is tried first), the copy,
+                // its record and the file written over.
+                const qint64 share =
+                    ((c.newFileFirst ? fresh.size() : 0) + old.size() + fresh.size() + 200) / randomRounds;
+                SaveFault::Started::killAfterBytes(
+                    environment, (round - 1) * share + std::uniform_int_distribution<qint64>(0, share - 1)(random));
+                exitCode = runTool(c, save, environment).first;
+            } else {
+                const QStringList command = as(c.saver, QStringList{REPLACE_TOOL} + save);
+                QProcess p;
+                p.setProcessEnvironment(environment);
+                p.start(command.first(), command.mid(1));
+                QVERIFY(p.waitForStarted());
+                QThread::msleep(std::uniform_int_distribution<int>(0, span)(random));
+                p.kill();
+                QVERIFY(p.waitForFinished());
+                exitCode = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+            }
+            QVERIFY2(exitCode == 0 || exitCode == -1, qPrintable(QString("the save ended with %1").arg(exitCode)));
+            const QString outcome = afterCutOff(c, path, old, fresh);
+            QVERIFY2(outcome == "old" || outcome == "new" || outcome == "put back",
+                     qPrintable(QString("round %1: %2").arg(round).arg(outcome)));
+            ++outcomes[outcome];
+            kills += exitCode == -1;
+            if (kill == "at every step" ? exitCode == 0 : round == randomRounds)
+                break;
+        }
+        qInfo("%d saves killed: %d left the old file, %d the new one, %d a copy that put back the old one", kills,
+              outcomes["old"], outcomes["new"], outcomes["put back"]);
+        // A kill at a random moment may miss the write; the others cannot.
+        QVERIFY2(outcomes["put back"] >= 1 || kill == "kill -9 at a random moment",
+                 "no kill came while the file was written over");
+        // A whole save then: it clears what the kills left half made.
+        QCOMPARE(runTool(c, save, c.environment).first, 0);
+        QCOMPARE(Fixture::contents(path), fresh);
+        QCOMPARE(entries(folder), names);
+    }
+
+    // A disk that keeps failing once a file is being written in place (every
+    // write after its first MiB, and every sync; or only the syncs): the save
+    // fails, and since the old bytes cannot be put back either, the message
+    // says where the copy is. The copy holds the whole old file, and puts it
+    // back byte for byte once the disk works.
+    void lastingErrors_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<qint64>("taken"); // bytes written over the file before the disk fails
+        QTest::addColumn<bool>("leftMixed"); // the file is neither old nor new until put back
+        for (const char *route : {"a second name", "another user's file with an ACL", "no rename over it"}) {
+            QTest::addRow("%s, writes fail after 1 MiB", route) << route << "writes" << qint64(1024 * 1024) << true;
+            QTest::addRow("%s, syncs fail", route) << route << "syncs" << qint64(1) << false;
+        }
+    }
+    void lastingErrors()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, fault);
+        QFETCH(qint64, taken);
+        QFETCH(bool, leftMixed);
+        if (!SaveFault::available())
+            QSKIP("needs the save-fault library: run through ctest");
+        if (!canMakeInPlace(route))
+            QSKIP("needs root, the user nobody and ACLs");
+        QTemporaryDir here;
+        QCOMPARE(::chmod(bytesOf(here.path()).constData(), 0755), 0);
+        const QString folder = here.filePath("case"), path = folder + "/cat.ldb";
+        QByteArray old;
+        for (int i = 0; old.size() < 4 * 1024 * 1024; ++i)
+            old += QByteArray("Old song ") + QByteArray::number(i) + ";old.txt\r\n";
+        const QByteArray fresh = QByteArray("New song;new.txt\r\n").repeated(116509); // 2 MiB
+        const InPlace c = makeInPlace(route, folder, path, old);
+        QProcessEnvironment environment = c.environment;
+        SaveFault::Started::diskFails(environment, folder, (c.newFileFirst ? fresh.size() : 0) + taken,
+                                      qPrintable(fault));
+
+        const QPair<int, QString> save = runTool(c, {path, "New song;new.txt\r\n", "116509"}, environment);
+        QCOMPARE(save.first, 1);
+        const QRegularExpressionMatch kept =
+            QRegularExpression("^Stream write error\\. The file as it was is kept in ("
+                               + QRegularExpression::escape(stateFolder(c.saver)) + "/[0-9a-z]{16}/cat\\.ldb)$")
+                .match(save.second);
+        QVERIFY2(kept.hasMatch(), qPrintable(save.second));
+        QVERIFY(Fixture::contents(kept.captured(1)) == old);
+        const QByteArray now = Fixture::contents(path);
+        QCOMPARE(now != old && now != fresh, leftMixed);
+        QCOMPARE(runTool(c, {"--put-back", path}, c.environment), qMakePair(0, QString()));
+        QVERIFY(Fixture::contents(path) == old);
+        if (!c.otherName.isEmpty())
+            QVERIFY(Fixture::contents(c.otherName) == old);
+    }
+
+    // No copy can be kept (the state folder is another user's, or a file
+    // stands where it would be): nothing is written over, and the message
+    // names the place.
+    void noRoomForTheCopy_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("the state folder is another user's") << "another user's";
+        QTest::newRow("a file where the state folder would be") << "a file";
+    }
+    void noRoomForTheCopy()
+    {
+        QFETCH(QString, state);
+        if (state == "another user's" && !m_root)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir here;
+        const QString path = here.filePath("case/cat.ldb"), home = here.filePath("state");
+        const InPlace c = makeInPlace("a second name", here.filePath("case"), path, "old bytes\r\n");
+        if (state == "a file") {
+            QVERIFY(Fixture::write(home, "not a folder"));
+        } else {
+            QVERIFY(QDir().mkpath(home + "/versidra"));
+            QCOMPARE(::chown(bytesOf(home + "/versidra").constData(), 65534, 65534), 0);
+        }
+        const QByteArray was = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home));
+        const QString message = replaceError(path, "new\r\n");
+        qputenv("XDG_STATE_HOME", was);
+        QCOMPARE(message, QString("Cannot create file %1/versidra").arg(home));
+        QCOMPARE(Fixture::contents(path), "old bytes\r\n");
+        QCOMPARE(Fixture::contents(c.otherName), "old bytes\r\n");
+        QCOMPARE(entries(here.filePath("case")), (QStringList{"cat.ldb", "other.ldb"}));
+    }
+
     // What earlier saves and others left in a sticky folder everyone writes:
     // a save removes only its own kind's leftovers, and what it cannot tell
     // from them stays. Another user's names cannot make it fail.
@@ -763,60 +1216,75 @@ private slots:
     {
         QTest::addColumn<QString>("planted");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("the copy of a save killed before its rename") << "killed" << true;
-        QTest::newRow("the same, no O_TMPFILE") << "killed, no O_TMPFILE" << true;
-        QTest::newRow("the copy of a save still running, stopped before its rename") << "stopped" << false;
-        QTest::newRow("another user's files of that name, and at the names this process once used")
-            << "another user's" << false;
-        QTest::newRow("the user's files of names nearly like it") << "nearly" << false;
-        QTest::newRow("a named pipe of that name") << "pipe" << false;
-        QTest::newRow("a link of that name") << "link" << false;
+        QTest::addColumn<bool>("opened"); // to see whether a save holds it
+        QTest::newRow("the copy of a save killed before its rename") << "killed" << true << true;
+        QTest::newRow("the same, no O_TMPFILE") << "killed, no O_TMPFILE" << true << true;
+        QTest::newRow("the copy of a save still running, stopped before its rename") << "stopped" << false << true;
+        QTest::newRow("another user's files of that kind, and at the names this process once used")
+            << "another user's" << false << false;
+        QTest::newRow("the user's files of names nearly like it") << "nearly" << false << false;
+        // At a name a killed save of the user's left, taken again once gone.
+        QTest::newRow("a named pipe at a name of the user's") << "pipe" << false << false;
+        QTest::newRow("a link at a name of the user's") << "link" << false << false;
+        QTest::newRow("another user's file at a name of the user's")
+            << "another user's at the user's" << false << false;
     }
     void leftovers()
     {
         QFETCH(QString, planted);
         QFETCH(bool, removed);
-        const bool killed = planted.startsWith("killed");
+        QFETCH(bool, opened);
+        const bool killed = planted.startsWith("killed") || planted == "pipe" || planted == "link"
+                            || planted == "another user's at the user's";
         if ((killed || planted == "stopped") && !SaveFault::available())
             QSKIP("needs the save-fault library: run through ctest");
-        if (planted == "another user's" && !m_canBecomeNobody)
+        if (planted.startsWith("another user's") && !m_canBecomeNobody)
             QSKIP("needs root and the user nobody to plant another user's files");
         QTemporaryDir here;
         QCOMPARE(::chmod(bytesOf(here.path()).constData(), 01777), 0);
         const QString path = here.filePath("cat.ldb"), other = here.filePath("other.ldb");
         make(path, "old\r\n", 0644);
         make(other, "other old\r\n", 0644);
-        const QString ours = ".versidra-0123456789abcdef";
         QProcess otherSave;
         if (killed || planted == "stopped") {
             std::optional<SaveFault::NoUnnamedFiles> named;
-            if (planted.endsWith("no O_TMPFILE"))
+            if (planted != "killed" && planted != "stopped")
                 named.emplace();
-            const SaveFault::AtRename fault(killed ? "kill" : "stop");
+            const SaveFault::AtRename fault(killed ? "kill" : "stop", here.path());
             otherSave.start(REPLACE_TOOL, {other, "other new\r\n"});
             QVERIFY(otherSave.waitForStarted());
         }
+        const auto plantAs = [&](const QString &user, const QStringList &command) {
+            const QStringList run = as(user, QStringList{"sh", "-c", "cd \"$1\" && shift && exec \"$@\"", "sh",
+                                                         here.path()} + command);
+            QCOMPARE(QProcess::execute(run.first(), run.mid(1)), 0);
+        };
         if (killed) {
             QVERIFY(otherSave.waitForFinished());
             QCOMPARE(otherSave.exitStatus(), QProcess::CrashExit);
+            const QStringList leftover = entries(here.path()).filter(QRegularExpression("^\\.versidra-"));
+            QCOMPARE(leftover.size(), 1);
+            if (!planted.startsWith("killed")) {
+                QVERIFY(QFile::remove(here.filePath(leftover[0])));
+                if (planted == "pipe")
+                    plantAs("self", {"mkfifo", leftover[0]});
+                else if (planted == "link")
+                    plantAs("self", {"ln", "-s", "other.ldb", leftover[0]});
+                else
+                    plantAs("nobody", {"touch", leftover[0]});
+            }
         } else if (planted == "stopped") {
             QTRY_VERIFY_WITH_TIMEOUT(isStopped(otherSave.processId()), 30000);
         } else if (planted == "another user's") {
-            QStringList names{ours};
+            QStringList names{"touch", ".versidra-0123456789abcdef"};
             for (int i = 0; i < 100; ++i)
                 names << QString(".versidra-%1-%2").arg(::getpid()).arg(i);
-            const QStringList touch = asUser(QStringList{"sh", "-c", "cd \"$1\" && shift && touch \"$@\"", "sh",
-                                                         here.path()} + names);
-            QCOMPARE(QProcess::execute(touch.first(), touch.mid(1)), 0);
-        } else if (planted == "nearly") {
-            for (const char *name : {".versidra-0123456789abcde", ".versidra-0123456789abcdef0",
-                                        ".versidra-0123456789ABCDEF", ".versidra-0123456789abcdef.ldb",
-                                        ".versidra-123-0", "versidra-0123456789abcdef"})
-                QVERIFY(Fixture::write(here.filePath(name), "not ours"));
-        } else if (planted == "pipe") {
-            QCOMPARE(::mkfifo(bytesOf(here.filePath(ours)).constData(), 0600), 0);
+            plantAs("nobody", names);
         } else {
-            QCOMPARE(::symlink("other.ldb", bytesOf(here.filePath(ours)).constData()), 0);
+            for (const char *name : {".versidra-0123456789abcdef", ".versidra-0123456789abcde",
+                                     ".versidra-0123456789abcdef0", ".versidra-0123456789ABCDEF",
+                                     ".versidra-0123456789abcdef.ldb", ".versidra-123-0", "versidra-0123456789abcdef"})
+                QVERIFY(Fixture::write(here.filePath(name), "not ours"));
         }
         QStringList left = entries(here.path());
         left.removeOne("cat.ldb");
@@ -824,8 +1292,15 @@ private slots:
         QVERIFY2(!left.isEmpty(), "nothing was planted");
         const QStringList before = entries(here.path());
 
+        const NamesGiven opens(here.path(), IN_OPEN);
         QCOMPARE(replaceError(path, "new\r\n"), QString());
         QCOMPARE(Fixture::contents(path), "new\r\n");
+        QStringList openedThere;
+        for (const QString &name : opens.names()) {
+            if (left.contains(name))
+                openedThere << name;
+        }
+        QCOMPARE(openedThere.isEmpty(), !opened);
         QStringList after = before;
         if (removed) {
             for (const QString &name : left)
