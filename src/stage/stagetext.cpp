@@ -106,7 +106,12 @@ int StageText::estimatedRows(const QString &line) const
 std::unique_ptr<QTextLayout> StageText::layOut(const QString &text) const
 {
     auto layout = std::make_unique<QTextLayout>(text, m_font);
-    layout->setTextOption(m_option);
+    // Each line goes the way its own script does: a Hebrew or Arabic line from the right margin.
+    QTextOption option = m_option;
+    const bool rightToLeft = text.isRightToLeft();
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    layout->setTextOption(option);
     const double width = std::max(1, m_width - 2 * m_margin);
     layout->beginLayout();
     for (int row = 0;; ++row) {

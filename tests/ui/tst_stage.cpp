@@ -507,6 +507,35 @@ private slots:
         QCOMPARE(padState(), before);
     }
 
+    // Each line takes the alignment of its own direction: a Hebrew line starts at the right margin.
+    void eachLineGoesItsOwnWay()
+    {
+        QVERIFY(Fixture::write(dir->filePath("two.txt"), "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\r\nHello\r\n"));
+        show(dir->filePath("two.txt"));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const QImage picture = stage->grab().toImage();
+        const int row = stage->height() / stage->settings().lines;
+        // The leftmost and rightmost lit pixel of the row whose top is at y.
+        const auto extent = [&](int top) {
+            int left = picture.width(), right = -1;
+            for (int y = top + row / 4; y < top + row * 3 / 4; ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (qGray(picture.pixel(x, y)) > 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return std::make_pair(left, right);
+        };
+        const auto [hebrewLeft, hebrewRight] = extent(stage->readingY());
+        const auto [latinLeft, latinRight] = extent(stage->readingY() + row);
+        QVERIFY2(hebrewLeft > picture.width() / 2, qPrintable(QString("the Hebrew line starts at %1").arg(hebrewLeft)));
+        QVERIFY2(latinRight < picture.width() / 2, qPrintable(QString("the Latin line ends at %1").arg(latinRight)));
+        // The same margin on its own side, but for the glyphs' own side bearings.
+        QVERIFY2(std::abs((picture.width() - 1 - hebrewRight) - latinLeft) <= 3,
+                 qPrintable(QString("margins %1 and %2").arg(picture.width() - 1 - hebrewRight).arg(latinLeft)));
+    }
+
     // The value line has a band of its own at the bottom of the picture, where no text is:
     // a message hides no row, mirrored or not.
     void valueLineHidesNoRow_data()
