@@ -82,6 +82,9 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_M:
         stepMirror();
         break;
+    case Qt::Key_S:
+        nextScreen();
+        break;
     default:
         QWidget::keyPressEvent(event);
         break;

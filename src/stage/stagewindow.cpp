@@ -56,6 +56,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     connect(pad, &StagePad::ticked, this, &StageWindow::padTicked);
     connect(pad, &StagePad::rollPressed, this, &StageWindow::padRollStarted);
     connect(qApp, &QGuiApplication::screenRemoved, this, &StageWindow::screenRemoved);
+    connect(qApp, &QGuiApplication::screenAdded, this, &StageWindow::screenAdded);
     describe();
 }
 
@@ -77,7 +78,9 @@ bool StageWindow::rolling() const
 void StageWindow::open(const QString &screen)
 {
     QScreen *s = Stage::chooseScreen(screen.isEmpty() ? m_settings.screen : screen, m_pad->operatorWindow());
-    if (!screen.isEmpty() || m_settings.screen.isEmpty()) {
+    // Kept when asked for, or chosen among several: with one screen there was no choice to keep,
+    // and a screen plugged in later is where the stage should go.
+    if (!screen.isEmpty() || (m_settings.screen.isEmpty() && QGuiApplication::screens().size() > 1)) {
         m_settings.screen = s->name();
         m_keeper.keep(m_settings);
     }
@@ -118,6 +121,27 @@ void StageWindow::screenRemoved(QScreen *screen)
         if (s)
             placeOn(s);
     });
+}
+
+void StageWindow::screenAdded(QScreen *screen)
+{
+    // The screen it is kept on is back (plugged in again): the stage goes back there.
+    if (!isVisible() || screen->name() != m_settings.screen)
+        return;
+    QTimer::singleShot(0, this, [this, screen = QPointer<QScreen>(screen)] {
+        if (screen && isVisible())
+            placeOn(screen);
+    });
+}
+
+void StageWindow::nextScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *next = screens[(screens.indexOf(m_screen) + 1) % screens.size()];
+    m_settings.screen = next->name();
+    m_keeper.keep(m_settings);
+    placeOn(next);
+    tell("Screen " + next->name());
 }
 
 void StageWindow::resizeEvent(QResizeEvent *event)

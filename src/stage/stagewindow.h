@@ -61,6 +61,9 @@ private:
     QScrollBar *padPosition() const;
     void placeOn(QScreen *screen);
     void screenRemoved(QScreen *screen);
+    void screenAdded(QScreen *screen);
+    // S: full screen on the next screen, which is kept.
+    void nextScreen();
 
     // The text and the layout.
     void textChanged(int position, int removed, int added);

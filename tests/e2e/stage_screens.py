@@ -178,6 +178,47 @@ try:
               lambda: state() + (geometry(stage), full_screen(stage), active_window() == stage),
               before + (FIRST, True, True))
     case("the second screen unplugged: the stage moves to the first, at the same line", unplugged)
+
+    def replugged():
+        line = int(value(stage_node))
+        subprocess.run(["xrandr", "--output", "DUMMY1", "--mode", "1920x1080_60", "--pos", "1280x0"], check=True)
+        on_screen(SECOND)
+        holds("the stage's line", lambda: int(value(stage_node)), line)
+    case("the second screen plugged in again: the stage goes back there, at the same line", replugged)
+
+    def next_screen_kept():
+        activate(stage)
+        keys("s")
+        focused(on_screen(FIRST))
+        keys("F11")
+        x_gone("Stage")
+        activate(main)
+        keys("F11")
+        focused(on_screen(FIRST))  # kept: not the screen without the main window
+        keys("s")
+        focused(on_screen(SECOND))
+    case("S moves the stage to the next screen, which is kept", next_screen_kept)
 finally:
     proc.kill()
+
+# One screen at the first F11: nothing to choose, nothing kept; a second screen plugged in later gets the stage.
+subprocess.run(["xrandr", "--output", "DUMMY1", "--off"], check=True)
+proc = start()
+try:
+    def one_screen_not_kept():
+        main = x_window("Versidra")
+        activate(main)
+        keys("F11")
+        on_screen(FIRST)
+        keys("Escape")
+        x_gone("Stage")
+        subprocess.run(["xrandr", "--output", "DUMMY1", "--mode", "1920x1080_60", "--pos", "1280x0"], check=True)
+        wait_for("the second screen", lambda: "DUMMY1 connected 1920x1080+1280+0" in subprocess.run(
+            ["xrandr"], capture_output=True, text=True).stdout)
+        activate(main)
+        keys("F11")
+        focused(on_screen(SECOND))
+    case("a screen the stage took when there was only one is not kept", one_screen_not_kept)
+finally:
+    stop(proc)
 sys.exit(exit_code())

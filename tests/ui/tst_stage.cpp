@@ -801,7 +801,7 @@ private slots:
             QDir(settingsFile()).removeRecursively();
     }
 
-    // What stands in the settings file's place: F11 reads it and writes the screen back.
+    // What stands in the settings file's place: F11 reads it, and a setting changed is written back.
     // A FIFO is never opened nor replaced; a file far too large is set aside, unread.
     void settingsFileInPlace_data()
     {
@@ -834,6 +834,8 @@ private slots:
         QVERIFY2(Fixture::endsWithoutWaitingOn(settingsFile(), [&] { stage = openStage(); }), "waited on the FIFO");
         QVERIFY(stage);
         QCOMPARE(stage->settings().pace, pace);
+        QTest::keyClick(stage, Qt::Key_Up); // a change and back: the settings are written when the stage closes
+        QTest::keyClick(stage, Qt::Key_Down);
         QVERIFY2(Fixture::endsWithoutWaitingOn(settingsFile(), [&] { QTest::keyClick(stage, Qt::Key_Escape); }),
                  "waited on the FIFO");
         struct stat st {};
@@ -878,7 +880,7 @@ private slots:
         QTest::keyClick(stage, Qt::Key_Escape);
         const Stage::Settings s = Stage::Settings::load();
         QCOMPARE(QString("pace %1, lines %2, mirror %3").arg(s.pace).arg(s.lines).arg(Stage::mirrorName(s.mirror)), kept);
-        QCOMPARE(s.screen, stage->screen()->name());
+        QCOMPARE(s.screen, QString()); // one screen: no choice to keep
         const QByteArray onDisk = Fixture::contents(settingsFile());
         QVERIFY2(onDisk.contains(line), onDisk);
     }
@@ -887,9 +889,9 @@ private slots:
     // go to the disk later, once, on a thread of their own.
     void noKeyWaitsForTheDisk()
     {
+        keep("[stage]\npace=20\n");
         StageWindow *stage = openStage();
         QVERIFY(stage);
-        QTRY_VERIFY(Fixture::contents(settingsFile()).contains("pace=20")); // the screen kept at F11
         qputenv("VERSIDRA_SLOW_SYNC_MS", "400");
         const auto fast = qScopeGuard([] { qunsetenv("VERSIDRA_SLOW_SYNC_MS"); });
         QElapsedTimer slowest;
