@@ -66,7 +66,8 @@ public:
     bool Save1Click();
     bool SaveAs1Click();
     void JudulClick();
-    void ShowClick();
+    // Whether the picked title's lyric is shown now (not with no pick, nor when its file cannot be opened).
+    bool ShowClick();
     void GulungClick();
     void Timer1Timer();
     void PauseButtonClick();
@@ -81,6 +82,9 @@ public:
     // records in place of the catalogue and makes it the current catalogue file.
     // The name is the file system's bytes (from a dialog or the command line).
     void loadCatalogue(const std::string &fileName);
+    // The title whose lyric the pad shows, by its row in the title box; -1 when none
+    // (nothing shown yet, or the catalogue replaced since).
+    int shownTitle() const { return m_shownTitle; }
     // The current catalogue file, as its bytes: the name last loaded.
     QByteArray catalogueFile() const { return QByteArray::fromStdString(m_catalogueFile); }
 
@@ -128,6 +132,7 @@ private:
     QString m_saveFileName; // the name last confirmed in the save dialog, by either of its users
     QString m_catalogueSavedAs; // the name the catalogue's Save As last confirmed
     QString m_lyricFileName; // where the pad's save starts: the file shown or last saved; empty with none
+    int m_shownTitle = -1;
     bool m_exiting = false; // Exit has asked its question and closes the window
     StageWindow *m_stage = nullptr;
 };

@@ -3,8 +3,11 @@
 #include "mainwindow/mainwindow.h"
 #include "widgets/lyricpadedit.h"
 #include "widgets/scrollbox.h"
+#include "desktop/errorboundary.h"
 
+#include <QComboBox>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -48,4 +51,35 @@ void MainWindowPad::pauseOrResume()
 QWidget *MainWindowPad::operatorWindow() const
 {
     return m_sheet;
+}
+
+int MainWindowPad::titleCount() const
+{
+    return m_sheet->Judul->count();
+}
+
+int MainWindowPad::shownTitle() const
+{
+    return m_sheet->shownTitle();
+}
+
+QString MainWindowPad::title(int index) const
+{
+    return m_sheet->Judul->itemText(index);
+}
+
+bool MainWindowPad::unsavedEdits() const
+{
+    return m_sheet->LyricPad->document()->isModified();
+}
+
+bool MainWindowPad::show(int index)
+{
+    bool shown = false;
+    runHandler([&] {
+        m_sheet->Judul->setCurrentIndex(index);
+        m_sheet->JudulClick();
+        shown = m_sheet->ShowClick();
+    });
+    return shown;
 }

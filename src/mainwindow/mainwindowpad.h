@@ -17,6 +17,11 @@ public:
     void roll() override;
     void pauseOrResume() override;
     QWidget *operatorWindow() const override;
+    int titleCount() const override;
+    int shownTitle() const override;
+    QString title(int index) const override;
+    bool unsavedEdits() const override;
+    bool show(int index) override;
 
 private:
     TLSheet *m_sheet;

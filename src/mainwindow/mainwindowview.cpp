@@ -44,10 +44,10 @@ void TLSheet::JudulClick()
     TitleChosen = true;
 }
 
-void TLSheet::ShowClick()
+bool TLSheet::ShowClick()
 {
     if (!TitleChosen)
-        return;
+        return false;
     Gulung->setEnabled(true);
     PauseButton->setEnabled(false);
     Timer1->stop();
@@ -65,9 +65,12 @@ void TLSheet::ShowClick()
         // No longer filling the box: the pad is as high as its text, in whole ints so that
         // long texts still roll to the end.
         LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
+        m_shownTitle = TitleIndex;
+        return true;
     } catch (const LyricFile::CannotOpen &) {
         MessageBox::show(MessageBox::Kind::Error,
                          isolated(fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName)), MessageBox::Buttons::Ok);
+        return false;
     }
 }
 

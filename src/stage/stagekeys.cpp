@@ -3,6 +3,7 @@
 #include "stage/stagewindow.h"
 
 #include "stage/stagepad.h"
+#include "widgets/displaytext.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -12,11 +13,13 @@
 
 namespace {
 constexpr int kValueShownMs = 1500;
+constexpr int kSetMessageMs = 3000; // the next song's title, and what a song key could not do
 } // namespace
 
 void StageWindow::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = mods == Qt::ControlModifier;
     if (mods != Qt::NoModifier && !ctrl) {
         QWidget::keyPressEvent(event);
@@ -71,9 +74,21 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
+        if (shift) { // a presenter remote's song keys
+            songStep(event->key() == Qt::Key_PageDown ? 1 : -1);
+            break;
+        }
         // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
         m_roll.page(t, event->key() == Qt::Key_PageDown ? 1 : -1, (m_settings.lines - 1) * m_text.rowHeight());
         stageMoved();
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_N:
+        songStep(1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_P:
+        songStep(-1);
         break;
     case Qt::Key_Home:
         m_roll.home(t);
@@ -135,6 +150,38 @@ void StageWindow::toggleRoll()
     describe();
 }
 
+void StageWindow::songStep(int step)
+{
+    const int count = m_pad->titleCount();
+    const SetPedal::Move move = m_pedal.press(now(), step, m_pad->shownTitle(), count, m_pad->unsavedEdits());
+    switch (move.kind) {
+    case SetPedal::Move::Kind::AtFirst:
+        tell("The first song of the set");
+        return;
+    case SetPedal::Move::Kind::AtLast:
+        tell("The last song of the set");
+        return;
+    case SetPedal::Move::Kind::UnsavedEdits:
+        tell("The lyric pad has unsaved changes: press again to go on without them", kSetMessageMs);
+        return;
+    case SetPedal::Move::Kind::Go:
+        break;
+    }
+    const double t = now();
+    const double was = m_roll.positionAt(t);
+    const QString title = m_pad->title(move.title);
+    if (!m_pad->show(move.title)) {
+        // The main window has said why; the singer stays on the song and the line they had.
+        m_padJumped = false;
+        moveThePad(was);
+        tell("Cannot open the lyric of " + isolated(title), kSetMessageMs);
+        return;
+    }
+    // Show replaced the whole text: the new song from its top, paused.
+    tell(QString("%1 / %2 \u00b7 %3").arg(move.title + 1).arg(count).arg(isolated(title)), kSetMessageMs);
+    describe();
+}
+
 void StageWindow::setPace(int pace)
 {
     m_roll.setPace(now(), pace);
@@ -162,11 +209,11 @@ void StageWindow::stepMirror()
     describe();
 }
 
-void StageWindow::tell(const QString &value)
+void StageWindow::tell(const QString &value, int milliseconds)
 {
     update(onScreen(valueRect()));
     m_value = value;
-    m_valueTimer.start(kValueShownMs);
+    m_valueTimer.start(milliseconds > 0 ? milliseconds : kValueShownMs);
     describe(); // the message reaches a screen reader too
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the stage needs of the lyric pad it shows, and nothing more: its text,
-// its view's place, its roll (whether it runs, its tick, its two buttons) and
-// the operator's window. The main window gives it (mainwindow/mainwindowpad.h).
+// its view's place, its roll (whether it runs, its tick, its two buttons), the
+// set's titles with pick-and-Show, and the operator's window. The main window
+// gives it (mainwindow/mainwindowpad.h).
 #include <QObject>
+#include <QString>
 
 class QScrollBar;
 class QTextDocument;
@@ -23,6 +25,16 @@ public:
     virtual void pauseOrResume() = 0;
     // The operator's window, whose screen the stage stays off when it can.
     virtual QWidget *operatorWindow() const = 0;
+
+    // The set: the catalogue's titles in its order, and the one whose lyric the pad shows (-1: none).
+    virtual int titleCount() const = 0;
+    virtual int shownTitle() const = 0;
+    virtual QString title(int index) const = 0;
+    // Whether the pad holds edits made since its lyric was shown (or saved).
+    virtual bool unsavedEdits() const = 0;
+    // Picks the title in the main window's title box and shows its lyric, exactly as the operator
+    // would; false when it could not be shown (the main window has said why).
+    virtual bool show(int index) = 0;
 
 signals:
     // After each of the roll's ticks, once the main window has made its move.

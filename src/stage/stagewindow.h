@@ -3,6 +3,7 @@
 // black, large, mirrored if need be, following the pad's view or rolling it
 // at a singer's pace. Closing it only hides it.
 #include "core/padglide.h"
+#include "core/setpedal.h"
 #include "core/stageroll.h"
 #include "stage/settingskeeper.h"
 #include "stage/stagesettings.h"
@@ -93,7 +94,10 @@ private:
     void setPace(int pace);
     void setLines(int lines);
     void stepMirror();
-    void tell(const QString &value);
+    // The value line shows value for milliseconds (0: the usual 1.5 s).
+    void tell(const QString &value, int milliseconds = 0);
+    // The next (step 1) or previous (-1) song of the set, picked and shown in the main window.
+    void songStep(int step);
     void describe();
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
@@ -117,6 +121,7 @@ private:
     int m_readingLine = 1;
     bool m_wasRolling = false;
     bool m_stageLeads = false; // the stage's roll or keys moved last: the pad follows the stage
+    SetPedal m_pedal;         // the song keys: the set's ends, and a warning of the pad's unsaved edits
     PadGlide m_glide;         // the pad's place the picture shows, smoothly between the pad's ticks
     bool m_padJumped = false; // moved since the last frame: a glide if a tick did it, else the stage goes there
     bool m_movingPad = false; // the stage is moving the pad: not a move from elsewhere

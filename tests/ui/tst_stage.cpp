@@ -507,6 +507,99 @@ private slots:
         QCOMPARE(padState(), before);
     }
 
+    // The song keys go through the set as the operator would, picking a title and pressing
+    // Show: the new song from its top, paused; the set's ends and a missing file say so, the
+    // pad's unsaved edits take a second press. The set: One, Two, Gone (its file missing), Four.
+    void songKeys_data()
+    {
+        QTest::addColumn<QString>("before"); // "show N", "type", "scroll", "page", "space", separated by ";"
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("errorBoxes");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("padStart");
+        QTest::addColumn<QString>("message");
+        const QString gone = "Cannot open the lyric of \u2068Gone\u2069";
+        QTest::newRow("after a hand scroll in the pad: a missing file keeps the line, the pad's view too") << "show 1;scroll"
+            << "n" << 1 << 1 << "two" << gone;
+        QTest::newRow("N with none shown: the first") << "" << "n" << 0 << 0 << "one" << "1 / 4 \u00b7 \u2068One\u2069";
+        QTest::newRow("Right, Right: the second") << "" << "Right Right" << 0 << 1 << "two" << "2 / 4 \u00b7 \u2068Two\u2069";
+        QTest::newRow("Shift+Page Down twice, Shift+Page Up") << "" << "shift+PageDown shift+PageDown shift+PageUp" << 0
+                                                             << 0 << "one" << "1 / 4 \u00b7 \u2068One\u2069";
+        QTest::newRow("a missing file: the error box, the song it had") << "" << "n n n" << 1 << 1 << "two" << gone;
+        QTest::newRow("P at the first says so") << "" << "n p" << 0 << 0 << "one" << "The first song of the set";
+        QTest::newRow("Left with none shown says so") << "" << "Left" << 0 << -1 << "" << "The first song of the set";
+        QTest::newRow("N at the last says so") << "show 3" << "n" << 0 << 3 << "four" << "The last song of the set";
+        QTest::newRow("after the operator's Show, paged on: a missing file keeps the line") << "show 1;page" << "n" << 1
+                                                                                         << 1 << "two" << gone;
+        QTest::newRow("rolling: the next song from its top, paused") << "show 0;space" << "n" << 0 << 1 << "two"
+                                                                       << "2 / 4 \u00b7 \u2068Two\u2069";
+        QTest::newRow("unsaved edits: the first press only warns") << "show 0;type" << "n" << 0 << 0 << "xone"
+            << "The lyric pad has unsaved changes: press again to go on without them";
+        QTest::newRow("unsaved edits: a second press goes on without them") << "show 0;type" << "n n" << 0 << 1 << "two"
+                                                                             << "2 / 4 \u00b7 \u2068Two\u2069";
+    }
+    void songKeys()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(int, errorBoxes);
+        QFETCH(int, shown);
+        QFETCH(QString, padStart);
+        QFETCH(QString, message);
+        for (const char *name : {"one", "two", "four"}) {
+            QByteArray text;
+            for (int i = 1; i <= 30; ++i)
+                text += QByteArray(name) + " " + QByteArray::number(i) + "\r\n";
+            QVERIFY(Fixture::write(dir->filePath(QString(name) + ".txt"), text));
+        }
+        for (const char *title : {"One", "Two", "Gone", "Four"})
+            RegSheet->AppendRecord(title, dir->filePath(QString(title).toLower() + ".txt").toStdString());
+        LSheet->FormActivate();
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        for (const QString &step : before.split(';', Qt::SkipEmptyParts)) {
+            if (step.startsWith("show ")) {
+                LSheet->Judul->setCurrentIndex(step.mid(5).toInt());
+                LSheet->JudulClick();
+                QVERIFY(LSheet->ShowClick());
+            } else if (step == "type") {
+                LSheet->LyricPad->moveCursor(QTextCursor::Start);
+                QTest::keyClick(LSheet->LyricPad, Qt::Key_X);
+            } else if (step == "scroll") {
+                padPosition()->setValue(16 * 10);
+                QTRY_COMPARE(accessibleValue(stage), 11);
+            } else if (step == "page") {
+                QTest::keyClick(stage, Qt::Key_PageDown);
+                QTRY_VERIFY(accessibleValue(stage) > 1);
+            } else if (step == "space") {
+                QTest::keyClick(stage, Qt::Key_PageDown);
+                QTest::keyClick(stage, Qt::Key_Space);
+                QVERIFY(stage->rolling());
+            }
+        }
+        for (int i = 0; i < errorBoxes; ++i)
+            MessageBox::answerNext(MessageBox::Result::Ok);
+        const int lineBefore = accessibleValue(stage);
+        for (const QString &key : keys.split(' ')) {
+            const bool shift = key.startsWith("shift+");
+            const QString name = shift ? key.mid(6) : key;
+            const Qt::Key k = name == "n" ? Qt::Key_N : name == "p" ? Qt::Key_P : name == "Right" ? Qt::Key_Right
+                            : name == "Left" ? Qt::Key_Left : name == "PageDown" ? Qt::Key_PageDown : Qt::Key_PageUp;
+            QTest::keyClick(stage, k, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QCOMPARE(MessageBox::takeShown().size(), errorBoxes);
+        QCOMPARE(LSheet->shownTitle(), shown);
+        QVERIFY2(LSheet->LyricPad->toPlainText().startsWith(padStart), qPrintable(LSheet->LyricPad->toPlainText().left(20)));
+        QVERIFY2(stage->accessibleDescription().startsWith(message + ". "), qPrintable(stage->accessibleDescription()));
+        if (message.contains(" / ")) { // a new song: from its top, paused
+            QVERIFY(!stage->rolling());
+            QTRY_COMPARE(accessibleValue(stage), 1);
+        } else if (errorBoxes > 0) {
+            QTRY_COMPARE(accessibleValue(stage), lineBefore); // the line it had
+            QTRY_COMPARE(padPosition()->value() / 16 + 1, lineBefore); // and the pad's view back with it
+        }
+    }
+
     // Each line takes the alignment of its own direction: a Hebrew line starts at the right margin.
     void eachLineGoesItsOwnWay()
     {
