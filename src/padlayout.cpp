@@ -10,7 +10,7 @@
 
 namespace {
 
-// No line of the pad breaks: a line is as wide as its text.
+// Wider than any line: the pad's lines never wrap.
 constexpr qreal kUnbounded = 1 << 23;
 // All of the text, for a repaint that reaches its end.
 constexpr qreal kEverything = 1e9;
@@ -65,15 +65,22 @@ QTextLayout *PadLayout::laidOut(const QTextBlock &block) const
             m_width = width;
             // While drawing, the new width is told once the drawing is done.
             if (m_drawing)
-                QMetaObject::invokeMethod(const_cast<PadLayout *>(this),
-                                          [this] { emit const_cast<PadLayout *>(this)->documentSizeChanged(documentSize()); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(const_cast<PadLayout *>(this), [this] { reportSize(); }, Qt::QueuedConnection);
             else
-                emit const_cast<PadLayout *>(this)->documentSizeChanged(documentSize());
+                reportSize();
         }
     }
     layout->setPosition(QPointF(0, qreal(number) * m_lineHeight));
     return layout;
+}
+
+void PadLayout::reportSize() const
+{
+    const QSizeF size = documentSize();
+    if (size == m_reportedSize)
+        return;
+    m_reportedSize = size;
+    emit const_cast<PadLayout *>(this)->documentSizeChanged(size);
 }
 
 void PadLayout::draw(QPainter *painter, const PaintContext &context)
@@ -192,7 +199,7 @@ void PadLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (firstNumber == 0 && lastNumber == count - 1)
         m_width = 0; // the whole text is new: so are its widths
 
-    emit documentSizeChanged(documentSize());
+    reportSize();
     const qreal top = qreal(firstNumber) * m_lineHeight;
     // Lines added or removed move every line below them.
     emit update(QRectF(0, top, kEverything, added == 0 ? (lastNumber - firstNumber + 1) * m_lineHeight : kEverything));

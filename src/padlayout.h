@@ -23,9 +23,6 @@ public:
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
-    // How many lines hold a layout now: the lines last drawn or asked about.
-    int laidOutLines() const { return int(m_laidOut.size()); }
-
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -34,10 +31,13 @@ private:
     QTextLayout *laidOut(const QTextBlock &block) const;
     // Lets go of the layouts of lines far from first..last, once many are kept.
     void forgetFarFrom(int first, int last) const;
+    // Tells the text's size to those who scroll it, when it changed.
+    void reportSize() const;
 
     const int m_lineHeight;
     int m_blockCount;           // as at the last change, to tell how many lines a change added
     mutable qreal m_width = 0;  // of the widest line laid out
+    mutable QSizeF m_reportedSize;
     mutable bool m_drawing = false;
     mutable std::set<int> m_laidOut; // the numbers of the blocks whose layout holds its line
 };
