@@ -1,9 +1,14 @@
-// A large paste into the lyric pad: the time Paste holds the program's loop,
-// the time until the pad is drawn again with the pasted text laid out to its
-// end, and the process's peak memory.
+// A large paste into the lyric pad, at the end of its text: the time Paste
+// holds the program's loop, the time until the text's end (where the caret
+// is) is laid out, the longest the loop does not answer from the paste until
+// two seconds after that (two blinks of the caret, which may lay out what is
+// still missing at once), and the process's peak memory.
 // One size a run, so that each peak is its own: bench/paste.sh runs the sizes.
-// Usage: bench_paste LINES [EVERY]: a line separator (shown by a stand-in) in
-// every EVERY-th line, none when 0 (the default).
+// Usage: bench_paste LINES [EVERY [INTO]]: a line separator (shown by a
+// stand-in) in every EVERY-th line, none when 0 (the default); INTO is
+// "greeting" (the default: the pad as the program starts) or "large": the
+// same lines pasted first, laid out, and then pasted again, the second paste
+// measured.
 #include "app/application.h"
 #include "mainwindow/mainwindow.h"
 #include "widgets/lyricpadedit.h"
@@ -11,9 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -21,14 +28,60 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 long peakKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+struct Figures {
+    double paste = 0, laidOut = 0, longest = 0;
+};
+
+// Pastes at the end of the pad's text from the event loop, as a user's Ctrl+V
+// comes, and watches the loop with a timer of 5 ms: the longest gap between
+// its ticks is the longest the program does not answer.
+Figures pasteAtTheEnd()
+{
+    Figures figures;
+    Clock::time_point pasted, ticked = Clock::now();
+    bool watching = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        LSheet->LyricPad->setFocus();
+        LSheet->LyricPad->moveCursor(QTextCursor::End);
+        watching = true;
+        pasted = Clock::now();
+        LSheet->Paste1->trigger();
+        figures.paste = msSince(pasted);
+    });
+    QTimer watch;
+    watch.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        figures.longest = std::max(figures.longest, msSince(ticked));
+        ticked = Clock::now();
+        if (!watching)
+            return;
+        if (figures.laidOut == 0 && LSheet->LyricPad->document()->lastBlock().layout()->lineCount() > 0)
+            figures.laidOut = msSince(pasted);
+        if (figures.laidOut > 0 && msSince(pasted) > figures.laidOut + 2000)
+            loop.quit();
+    });
+    watch.start(5);
+    loop.exec();
+    return figures;
 }
 
 } // namespace
@@ -38,6 +91,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int every = argc > 2 ? std::atoi(argv[2]) : 0;
+    const bool intoLarge = argc > 3 && std::strcmp(argv[3], "large") == 0;
     Application::initialise();
     Application::startUp();
     LSheet->show();
@@ -50,31 +104,16 @@ int main(int argc, char *argv[])
             text += QChar(0x2028);
         text += '\n';
     }
-    LSheet->LyricPad->setFocus(); // pasted into as a user does, the caret in it
     QApplication::clipboard()->setText(text);
+    if (intoLarge)
+        pasteAtTheEnd();
     const long before = peakKb();
+    const Figures f = pasteAtTheEnd();
 
-    using Clock = std::chrono::steady_clock;
-    const auto ms = [](Clock::time_point from) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-    };
-    const auto t0 = Clock::now();
-    LSheet->Paste1->trigger();
-    const double pasted = ms(t0);         // the program's loop stood still this long
-    // The rest is laid out from the loop a step at a time, but for the caret's
-    // first blink, which lays out the text up to the caret at once: the longest
-    // step is the longest the program then stands still.
-    double longest = 0;
-    QTextDocument *document = LSheet->LyricPad->document();
-    while (document->lastBlock().layout()->lineCount() == 0) {
-        const auto step = Clock::now();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        longest = std::max(longest, ms(step));
-    }
-    const double laidOut = ms(t0);
-
-    std::printf("lines=%d stand_in_every=%d bytes=%lld paste_ms=%.0f laid_out_ms=%.0f longest_step_ms=%.0f peak_mb=%.1f peak_before_mb=%.1f\n",
-                lines, every, (long long)text.toUtf8().size(), pasted, laidOut, longest, peakKb() / 1024.0, before / 1024.0);
+    std::printf("lines=%d stand_in_every=%d into=%s bytes=%lld paste_ms=%.0f laid_out_ms=%.0f longest_step_ms=%.0f "
+                "peak_mb=%.1f peak_before_mb=%.1f\n",
+                lines, every, intoLarge ? "large" : "greeting", (long long)text.toUtf8().size(), f.paste, f.laidOut,
+                f.longest, peakKb() / 1024.0, before / 1024.0);
     Application::destroyWindows();
     return 0;
 }

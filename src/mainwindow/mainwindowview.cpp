@@ -140,9 +140,12 @@ void TLSheet::Copy1Click()
 void TLSheet::Cut1Click()
 {
     LyricPad->cut();
+    // An edit at the caret, so the view follows it; also from the sheet, where the pad has no focus.
+    ScrollBox1->showCaret();
 }
 
 void TLSheet::Paste1Click()
 {
     LyricPad->paste();
+    ScrollBox1->showCaret();
 }

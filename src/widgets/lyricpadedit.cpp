@@ -1,6 +1,7 @@
 #include "widgets/lyricpadedit.h"
 
 #include "widgets/fixedcolours.h"
+#include "widgets/padlayout.h"
 #include "widgets/windowfont.h"
 
 #include <QKeyEvent>
@@ -38,28 +39,22 @@ LyricPadEdit::LyricPadEdit(QWidget *parent) : QTextEdit(parent)
     setFrameStyle(QFrame::NoFrame);
     setTabChangesFocus(true);
     document()->setDocumentMargin(0);
+    document()->setDocumentLayout(new PadLayout(document(), LineHeight));
     setFont(windowFont("MS Serif", 13));
     fixGround(this);
     fixTextColour(this, Qt::black);
-    applyLineHeight();
 }
 
 void LyricPadEdit::setText(const QString &text)
 {
     m_loaded = {};
     setPlainText(QString());
-    // One edit that fills an empty document, its first block already fixed at
-    // 16 pixels for the new blocks to inherit: the document then lays the text
-    // out a step at a time from the event loop instead of all at once, twice.
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    document()->clear();
-    applyLineHeight();
     insertPlain(cursor, text);
     cursor.endEditBlock();
     document()->clearUndoRedoStacks();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        block.layout()->setCacheEnabled(true);
+    setTextCursor(QTextCursor(document())); // the caret at the start, as the view is
 }
 
 void LyricPadEdit::setBytes(const std::string &bytes)
@@ -181,30 +176,11 @@ void LyricPadEdit::typeUnmarked(const std::function<void()> &type)
 
 void LyricPadEdit::insertFromMimeData(const QMimeData *source)
 {
-    // Pasted text comes in as plain text in the current block format, so it keeps the fixed lines.
+    // Pasted text comes in as plain text only.
     if (!source->hasText())
         return;
-    const QString text = source->text();
     QTextCursor cursor = textCursor();
-    // The document lays out a change at once, at a cost that grows faster than the
-    // change; a paste larger than the text it goes into is better laid out afresh,
-    // a step at a time from the event loop, as a new text is (no layout without a page).
-    const bool layOutAfresh = text.size() >= document()->characterCount();
-    const QSizeF page = document()->pageSize();
-    if (layOutAfresh)
-        document()->setPageSize(QSizeF(0, 0));
     cursor.beginEditBlock(); // one step to undo, stand-ins and all
-    insertPlain(cursor, text);
+    insertPlain(cursor, source->text());
     cursor.endEditBlock();
-    if (layOutAfresh)
-        document()->setPageSize(page);
-}
-
-void LyricPadEdit::applyLineHeight()
-{
-    QTextBlockFormat format;
-    format.setLineHeight(LineHeight, QTextBlockFormat::FixedHeight);
-    QTextCursor all(document());
-    all.select(QTextCursor::Document);
-    all.mergeBlockFormat(format);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The lyric pad's editor: plain text, no wrap, no bars of its own, Tab moves
-// the focus, and every line exactly 16 pixels high whatever the font, also
-// after typing and pasting. It keeps every character of its text: the few
-// that the document would turn into line breaks of its own (U+2028, U+2029,
-// U+FDD0, U+FDD1) are shown by a stand-in that carries the real one.
+// the focus, and every line exactly 16 pixels high whatever the font and the
+// edit (its layout is a PadLayout). It keeps every character of its text: the
+// few that the document would turn into line breaks of its own (U+2028,
+// U+2029, U+FDD0, U+FDD1) are shown by a stand-in that carries the real one.
 #include <QTextEdit>
 
 #include "core/lyrictext.h"
@@ -19,7 +19,7 @@ public:
 
     explicit LyricPadEdit(QWidget *parent);
 
-    // Replaces the whole text, keeping the 16-pixel lines.
+    // Replaces the whole text; the caret goes to its start.
     void setText(const QString &text);
     // A lyric's bytes (lines ended by CR LF), shown as UTF-8 or Windows-1252.
     void setBytes(const std::string &bytes);
@@ -36,7 +36,6 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    void applyLineHeight();
     static void insertPlain(QTextCursor &cursor, const QString &text);
     // Runs type, which types at the caret or over the selection, so that what
     // it types carries no stand-in's mark.

@@ -1,5 +1,7 @@
 #include "widgets/scrollbox.h"
 
+#include "widgets/lyricpadedit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFocusEvent>
@@ -7,7 +9,6 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -125,7 +126,7 @@ ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_tabFocus(new TabF
     verticalScrollBar()->setSingleStep(2);
 }
 
-void ScrollBox::setContent(QTextEdit *pad)
+void ScrollBox::setContent(LyricPadEdit *pad)
 {
     m_pad = pad;
     setWidget(pad); // the scroll area watches its events: eventFilter below
@@ -140,24 +141,71 @@ void ScrollBox::toTop()
     m_pad->horizontalScrollBar()->setValue(0);
 }
 
+bool ScrollBox::rolling() const
+{
+    return m_roll && m_roll->isActive();
+}
+
 void ScrollBox::followCaret()
 {
     // Keys only: a click puts the caret where the user looks, and the program's own
     // changes of the text (Show, New) set the view themselves.
-    if ((m_roll && m_roll->isActive()) || !m_pad->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (rolling() || !m_pad->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
+    caretIntoView();
+}
+
+void ScrollBox::showCaret()
+{
+    if (rolling())
+        return;
+    m_pad->ensureCursorVisible(); // the pad's own view, for a caret past the pad's height
+    caretIntoView();
+}
+
+void ScrollBox::caretIntoView()
+{
     // The caret's whole line, its fixed height, not the glyphs' box.
     const QTextCursor caret = m_pad->textCursor();
     const QRectF line = m_pad->document()->documentLayout()->blockBoundingRect(caret.block());
     const int top = qRound(line.top()) - m_pad->verticalScrollBar()->value();
-    const int height = qRound(qMax(line.height(), caret.blockFormat().lineHeight()));
     const QRect glyph = m_pad->cursorRect(caret);
-    bringIntoView(verticalScrollBar(), viewport()->height(), top, top + height);
+    bringIntoView(verticalScrollBar(), viewport()->height(), top, top + qRound(line.height()));
     bringIntoView(horizontalScrollBar(), viewport()->width(), glyph.left(), glyph.right() + 1);
+}
+
+void ScrollBox::turnPage(QTextCursor::MoveOperation direction, QTextCursor::MoveMode mode)
+{
+    // A page is the whole lines the view shows. The view moves first, by as much as
+    // the caret will, so that the caret keeps its place in the view; where the view
+    // meets the text's end, the caret goes on and the view follows it as for any key.
+    const int lines = qMax(1, viewport()->height() / LyricPadEdit::LineHeight);
+    if (!rolling()) {
+        const int step = lines * LyricPadEdit::LineHeight;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + (direction == QTextCursor::Down ? step : -step));
+    }
+    QTextCursor caret = m_pad->textCursor();
+    caret.movePosition(direction, mode, lines);
+    m_pad->setTextCursor(caret);
+    m_pad->ensureCursorVisible();
 }
 
 bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == widget() && event->type() == QEvent::KeyPress) {
+        // The pad is as high as its text: its own paging would go to the text's end.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool select = key->matches(QKeySequence::SelectNextPage) || key->matches(QKeySequence::SelectPreviousPage);
+        const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+        if (key->matches(QKeySequence::MoveToNextPage) || key->matches(QKeySequence::SelectNextPage)) {
+            turnPage(QTextCursor::Down, mode);
+            return true;
+        }
+        if (key->matches(QKeySequence::MoveToPreviousPage) || key->matches(QKeySequence::SelectPreviousPage)) {
+            turnPage(QTextCursor::Up, mode);
+            return true;
+        }
+    }
     if (watched == widget() && event->type() == QEvent::FocusIn) {
         // The focus came from another control, not back with the window
         // (activation, a closed box or menu): only then does the view move.

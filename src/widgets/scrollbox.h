@@ -7,17 +7,20 @@
 //   Shift+Tab key press) brings its top-left corner into view;
 // - toTop() shows the text's first line, the box's view and the pad's own;
 // - while the roll's timer is stopped, the view follows the caret as the
-//   keys move it or edit at it, so that an edit is never out of sight.
+//   keys move it or edit at it, so that an edit is never out of sight;
+// - Page Down and Page Up move the caret by the lines the view shows, and
+//   the view with it.
 #include <QScrollArea>
+#include <QTextCursor>
 
-class QTextEdit;
 class QTimer;
+class LyricPadEdit;
 class TabFocus;
 
 class ScrollBox : public QScrollArea {
 public:
     explicit ScrollBox(QWidget *parent);
-    void setContent(QTextEdit *pad);
+    void setContent(LyricPadEdit *pad);
     // While roll runs, the view is the roll's: it does not follow the caret.
     void setRoll(const QTimer *roll) { m_roll = roll; }
 
@@ -25,14 +28,20 @@ public:
     // (which scrolls inside the pad once edits make the text longer than the
     // pad) at its first line and the start of its lines.
     void toTop();
+    // Brings the caret into view, the pad's own view and the box's, as the keys
+    // do, wherever the focus is: for the edits the menu makes at the caret.
+    void showCaret();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void followCaret();
+    void caretIntoView(); // the box's view only
+    bool rolling() const;
+    void turnPage(QTextCursor::MoveOperation direction, QTextCursor::MoveMode mode);
 
-    QTextEdit *m_pad = nullptr;
+    LyricPadEdit *m_pad = nullptr;
     const QTimer *m_roll = nullptr;
     TabFocus *m_tabFocus;
 };

@@ -1,12 +1,13 @@
 """Where the lyric view stands on a real display: a resumed roll goes on from
-where it was paused, every roll starts at the text's first line, and while no
-roll runs the view follows the caret that keys move."""
+where it was paused, every roll starts at the text's first line, every Return
+breaks the line and the lines stay 16 pixels apart, and while no roll runs the
+view follows the caret that keys move, a page at a time for Page Down and Up."""
 import subprocess
 import sys
 
 import pyatspi
-from a11y import (Failure, app, case, click, exit_code, find, open_file, press, song_folder, start, type_text, value,
-                  wait_for, walk, window, x_gone, x_window)
+from a11y import (Failure, app, case, click, exit_code, find, open_file, press, song_folder, start, text, type_text,
+                  value, wait_for, walk, window, x_gone, x_window)
 
 program = sys.argv[1]
 LINES = 60
@@ -69,6 +70,36 @@ def first_line_on_top():
         raise Failure(f"the first line stands {shift} pixels from the top of the text's view")
 
 
+def every_return_breaks_the_line():
+    """Return on the empty last line (after Ctrl+End), then on the empty line it made: each
+    adds a line, and the last lines, where they show, stand 16 pixels apart."""
+    before = text(pad).count("\n")
+    press("ctrl+End", "Return", "Return")
+    wait_for("two lines more", lambda: text(pad).count("\n") == before + 2)
+    type_text("x")
+    wait_for("the x on a line of its own", lambda: text(pad).endswith("\n\nx"))
+    t = pad.queryText()
+    starts = [i + 1 for i, c in enumerate(text(pad)) if c == "\n"][-6:]
+    tops = [t.getCharacterExtents(at, pyatspi.DESKTOP_COORDS)[1] for at in starts]
+    if any(below - above != 16 for above, below in zip(tops, tops[1:])):
+        raise Failure(f"the last lines stand at {tops}")
+
+
+def caret_line():
+    t = pad.queryText()
+    return t.getText(0, t.caretOffset).count("\n")
+
+
+def pages():
+    """Page Down and Page Up move the caret by the 10 lines a view of 167 pixels shows, and the view with it."""
+    press("ctrl+Home")
+    wait_for("the view and the caret at the top", lambda: value(bar) == 0 and caret_line() == 0)
+    for key, line in [("Next", 10), ("Next", 20), ("Prior", 10)]:
+        press(key)
+        wait_for(f"the caret on line {line} and the view with it",
+                 lambda: caret_line() == line and value(bar) == line * 16)
+
+
 def keys_then(keys, moved):
     def run():
         before = value(bar)
@@ -104,9 +135,10 @@ CASES = [
     ("Ctrl+Home shows the first line", keys_then(["ctrl+Home"], True)),
     ("Down within the view", keys_then(["Down"] * 5, False)),
     ("Down past the view's last line", keys_then(["Down"] * 6, True)),
-    ("PageDown goes down with the caret", from_the_top(["Next"])),
+    ("Page Down and Page Up: a page of the view's lines", pages),
     ("Ctrl+End", from_the_top(["ctrl+End"])),
     ("typing after the wheel moved the view away", wheel_away_then_type),
+    ("every Return breaks the line, 16 pixels apart", every_return_breaks_the_line),
 ]
 
 proc = start(program, work)

@@ -59,6 +59,50 @@ class TestViewer : public QObject {
         QTest::mouseClick(LSheet->BitBtn2, Qt::LeftButton);
     }
     static int position() { return LSheet->ScrollBox1->verticalScrollBar()->value(); }
+    // Types keys into the pad, separated by spaces: a key's name (Ret, BS, Del, Up, Down,
+    // Home, End, PgDown, PgUp, with ^ for Ctrl or + for Shift), paste=TEXT (| for a line
+    // break) through the menu's Paste, or text typed as it stands.
+    static void type(const QString &keys)
+    {
+        const QHash<QString, Qt::Key> named = {
+            {"Ret", Qt::Key_Return}, {"BS", Qt::Key_Backspace}, {"Del", Qt::Key_Delete}, {"Up", Qt::Key_Up},
+            {"Down", Qt::Key_Down}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"PgDown", Qt::Key_PageDown},
+            {"PgUp", Qt::Key_PageUp}, {"Z", Qt::Key_Z}, {"Y", Qt::Key_Y}};
+        for (const QString &key : keys.split(' ')) {
+            const Qt::KeyboardModifiers modifiers = key.startsWith('^') ? Qt::ControlModifier
+                                                    : key.startsWith('+') ? Qt::ShiftModifier
+                                                                          : Qt::NoModifier;
+            const QString name = modifiers == Qt::NoModifier ? key : key.mid(1);
+            if (key.startsWith("paste=")) {
+                QApplication::clipboard()->setText(key.mid(6).replace('|', '\n'));
+                LSheet->Paste1->trigger();
+            } else if (named.contains(name)) {
+                QTest::keyClick(LSheet->LyricPad, named[name], modifiers);
+            } else {
+                QTest::keyClicks(LSheet->LyricPad, key);
+            }
+        }
+    }
+    // Each line of the pad that does not stand at n x 16 from the top of the text, as the
+    // layout and as the caret at the line's start tell it; and the text's height, when it
+    // is not 16 a line.
+    static QStringList linesOff16()
+    {
+        LyricPadEdit *pad = LSheet->LyricPad;
+        const QTextDocument *document = pad->document();
+        const int caretTop0 = pad->cursorRect(QTextCursor(document->begin())).top();
+        QStringList off;
+        int n = 0;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next(), ++n) {
+            const QRectF line = document->documentLayout()->blockBoundingRect(b);
+            const int caretTop = pad->cursorRect(QTextCursor(b)).top() - caretTop0;
+            if (line.top() != n * 16 || caretTop != n * 16)
+                off << QString("line %1 at %2 (caret %3)").arg(n).arg(line.top()).arg(caretTop);
+        }
+        if (document->size().height() != n * 16)
+            off << QString("%1 lines %2 high").arg(n).arg(document->size().height());
+        return off;
+    }
     static QString states()
     {
         return QString("roll %1, pause %2, save %3, timer %4, scrolling %5")
@@ -399,7 +443,7 @@ private slots:
         QTest::newRow("Delete on a line above the view") << 300 << 5 << "Del" << false << 5 * 16 << 0;
         QTest::newRow("Down from the view's last line") << 0 << 9 << "Down" << false << 11 * 16 - 167 << 0;
         QTest::newRow("Down within the view") << 0 << 3 << "Down" << false << 0 << 0;
-        QTest::newRow("PageDown") << 0 << 0 << "PgDown" << false << 473 << 16;
+        QTest::newRow("PageDown: the lines the view shows") << 0 << 0 << "PgDown" << false << 160 << 0;
         QTest::newRow("typing during the roll") << 0 << 29 << "x" << true << 0 << 0;
     }
     void theViewFollowsTheCaret()
@@ -425,6 +469,106 @@ private slots:
         QTest::keyClick(LSheet->LyricPad, named[keys].first, named[keys].second);
         QCOMPARE(position(), expected);
         QCOMPARE(LSheet->LyricPad->verticalScrollBar()->value(), padView);
+    }
+
+    // Page Down and Page Up move the caret by the whole lines the view shows (167 pixels:
+    // 10), and the view with it; at the text's ends the view stops and the caret goes on.
+    void pageKeysMoveByTheView_data()
+    {
+        QTest::addColumn<int>("line");     // the caret's line before, from 0
+        QTest::addColumn<int>("from");     // the view's position before
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("rolling");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("anchorLine"); // where the selection starts
+        QTest::addColumn<int>("expected");   // the view's position after
+        QTest::addColumn<int>("padView");    // the pad's own view after
+        // 40 lines and the empty one after the last break (past the pad's 640 pixels): the view runs from 0 to 473.
+        QTest::newRow("Page Down from the top") << 0 << 0 << "PgDown" << false << 10 << 10 << 160 << 0;
+        QTest::newRow("Page Down twice") << 3 << 0 << "PgDown PgDown" << false << 23 << 23 << 320 << 0;
+        QTest::newRow("Page Up from the end") << 39 << 473 << "PgUp" << false << 29 << 29 << 313 << 0;
+        QTest::newRow("Page Down near the end: the last line") << 35 << 400 << "PgDown" << false << 40 << 40 << 473 << 16;
+        QTest::newRow("Page Up near the top: the first line") << 4 << 0 << "PgUp" << false << 0 << 0 << 0 << 0;
+        QTest::newRow("Page Down with the caret out of view: the caret shows")
+            << 2 << 300 << "PgDown" << false << 12 << 12 << 12 * 16 << 0;
+        QTest::newRow("Shift+Page Down selects a page") << 5 << 0 << "+PgDown" << false << 15 << 5 << 160 << 0;
+        QTest::newRow("during the roll only the caret moves") << 0 << 0 << "PgDown" << true << 10 << 10 << 0 << 0;
+    }
+    void pageKeysMoveByTheView()
+    {
+        QFETCH(int, line);
+        QFETCH(int, from);
+        QFETCH(QString, keys);
+        QFETCH(bool, rolling);
+        QFETCH(int, caretLine);
+        QFETCH(int, anchorLine);
+        QFETCH(int, expected);
+        QFETCH(int, padView);
+        showFile(lyric("long.txt", linesOf(40)));
+        LSheet->LyricPad->setFocus();
+        LSheet->LyricPad->setTextCursor(QTextCursor(LSheet->LyricPad->document()->findBlockByNumber(line)));
+        if (rolling)
+            QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
+        LSheet->ScrollBox1->verticalScrollBar()->setValue(from);
+        type(keys);
+        const QTextCursor caret = LSheet->LyricPad->textCursor();
+        QCOMPARE(caret.blockNumber(), caretLine);
+        QCOMPARE(LSheet->LyricPad->document()->findBlock(caret.anchor()).blockNumber(), anchorLine);
+        QCOMPARE(position(), expected);
+        QCOMPARE(LSheet->LyricPad->verticalScrollBar()->value(), padView);
+    }
+
+    // After Show the caret is at the text's start, where the view is: what is typed
+    // first lands on the first line, and the view stays.
+    void showPutsTheCaretAtTheStart()
+    {
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        pad->moveCursor(QTextCursor::End);
+        showFile(lyric("long.txt", linesOf(40)));
+        pad->setFocus();
+        QCOMPARE(pad->textCursor().position(), 0);
+        QTest::keyClicks(pad, "x");
+        QVERIFY(pad->toPlainText().startsWith("x line 1\n"));
+        QCOMPARE(position(), 0);
+        // So after a lyric edited at its end.
+        pad->moveCursor(QTextCursor::End);
+        QTest::keyClicks(pad, "y");
+        showFile(lyric("other.txt", linesOf(30)));
+        pad->setFocus();
+        QCOMPARE(pad->textCursor().position(), 0);
+        QCOMPARE(position(), 0);
+    }
+
+    // An edit the menu's keys make from the sheet, where the pad has no focus, brings the
+    // caret into view as the same keys in the pad do.
+    void theViewFollowsAnEditFromTheSheet_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("expected"); // the view's position after
+        // 40 lines, the view at the top; lines 30 to 34 selected, out of sight.
+        QTest::newRow("Ctrl+V: after the two lines pasted") << int(Qt::Key_V) << 32 << 32 * 16 + 16 - 167;
+        QTest::newRow("Ctrl+X: where the cut lines were") << int(Qt::Key_X) << 30 << 30 * 16 + 16 - 167;
+    }
+    void theViewFollowsAnEditFromTheSheet()
+    {
+        QFETCH(int, key);
+        QFETCH(int, caretLine);
+        QFETCH(int, expected);
+        showFile(lyric("long.txt", linesOf(40)));
+        QTextCursor selection(LSheet->LyricPad->document()->findBlockByNumber(30));
+        selection.setPosition(LSheet->LyricPad->document()->findBlockByNumber(35).position(), QTextCursor::KeepAnchor);
+        LSheet->LyricPad->setTextCursor(selection);
+        QApplication::clipboard()->setText("pasted one\npasted two\n");
+        QTest::mouseClick(LSheet->BitBtn1, Qt::LeftButton);
+        RegSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), RegSheet);
+        RegSheet->Judul->setFocus();
+        QCOMPARE(position(), 0);
+        QTest::keyClick(RegSheet->Judul, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(LSheet->LyricPad->textCursor().blockNumber(), caretLine);
+        QCOMPARE(position(), expected);
     }
 
     void longTextsRollToTheEnd()
@@ -503,6 +647,77 @@ private slots:
         QCOMPARE(LSheet->LyricPad->height(), 48); // editing never resizes the pad
     }
 
+    // Every Return breaks the line, also on an empty line (between verses, after
+    // Ctrl+End), and every line stays 16 pixels high after any mix of edits: the
+    // layout's line tops and the caret's at each line's start, n x 16.
+    void everyLineStays16Pixels_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text"); // the pad's text after
+        // Shown: "verse one", a blank line, "verse two", each ended by a break.
+        QTest::newRow("Return on the blank line between verses") << "^Home Down Ret" << "verse one\n\n\nverse two\n";
+        QTest::newRow("Return twice after Ctrl+End") << "^End Ret Ret" << "verse one\n\nverse two\n\n\n";
+        QTest::newRow("typing after a Return after Ctrl+End") << "^End Ret x" << "verse one\n\nverse two\n\nx";
+        QTest::newRow("Returns undone and one redone")
+            << "^End Ret Ret ^Z ^Z ^Y" << "verse one\n\nverse two\n\n";
+        QTest::newRow("Backspace and Delete join lines") << "^Home Down BS End Del" << "verse oneverse two\n";
+        QTest::newRow("a paste on the blank line, undone") << "^Home Down paste=a|b| ^Z" << "verse one\n\nverse two\n";
+        QTest::newRow("a paste on the blank line, then Return and Backspace on the empty line it leaves")
+            << "^Home Down paste=a|b| Ret BS" << "verse one\na\nb\n\nverse two\n";
+        QTest::newRow("all of them mixed")
+            << "^End Ret Ret abc BS Up Del paste=x| ^Z Ret" << "verse one\n\nverse two\n\n\nab";
+    }
+    void everyLineStays16Pixels()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        showFile(lyric("verses.txt", "verse one\r\n\r\nverse two\r\n"));
+        LSheet->LyricPad->setFocus();
+        type(keys);
+        QCOMPARE(linesOff16().join("; "), QString());
+        QCOMPARE(LSheet->LyricPad->toPlainText(), text);
+    }
+
+    // A paste costs what it adds, whatever the pad holds: only the lines that show are
+    // laid out, the line tops are all in place at once and the view shows the caret
+    // at once, with no layout left to catch up from the event loop.
+    void aLargePasteLaysOutOnlyWhatShows_data()
+    {
+        QTest::addColumn<int>("before"); // lines pasted at the end first
+        QTest::addColumn<bool>("atStart"); // the paste goes in at the text's start, else at its end
+        QTest::newRow("into a lyric") << 0 << false;
+        QTest::newRow("at the end of a pad already as large") << 20000 << false;
+        QTest::newRow("at the start of a pad already as large") << 20000 << true;
+    }
+    void aLargePasteLaysOutOnlyWhatShows()
+    {
+        QFETCH(int, before);
+        QFETCH(bool, atStart);
+        showFile(lyric("long.txt", linesOf(40)));
+        LyricPadEdit *pad = LSheet->LyricPad;
+        pad->setFocus();
+        const QString lines = QString("pasted line\n").repeated(20000);
+        if (before > 0)
+            type("^End paste=" + QString("first|").repeated(before));
+        type(atStart ? "^Home" : "^End");
+        QApplication::clipboard()->setText(lines);
+        LSheet->Paste1->trigger();
+        pad->viewport()->repaint();
+        QTextDocument *document = pad->document();
+        QCOMPARE(document->blockCount(), 41 + before + 20000);
+        int laidOut = 0;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+            laidOut += b.layout()->lineCount() > 0;
+        QVERIFY2(laidOut < 100, qPrintable(QString("%1 lines laid out").arg(laidOut)));
+        const QTextBlock last = document->lastBlock();
+        QCOMPARE(document->documentLayout()->blockBoundingRect(last).top(), (document->blockCount() - 1) * 16.0);
+        QCOMPARE(document->size().height(), document->blockCount() * 16.0);
+        const int caretTop = pad->textCursor().blockNumber() * 16 - pad->verticalScrollBar()->value();
+        QCOMPARE(pad->textCursor().blockNumber(), atStart ? 20000 : 40 + before + 20000);
+        QVERIFY2(caretTop >= position() && caretTop + 16 <= position() + 167,
+                 qPrintable(QString("the caret's line at %1, the view at %2").arg(caretTop).arg(position())));
+    }
+
     void clipboardFromTheSheetsTitleBox_data()
     {
         QTest::addColumn<int>("key");
@@ -575,8 +790,10 @@ private slots:
         showFile(lyric("in.txt", file));
         QCOMPARE(LSheet->LyricPad->document()->toRawText().replace(QChar::ParagraphSeparator, '\n'), shown);
         int drawn = 0;
-        for (QTextBlock b = LSheet->LyricPad->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = LSheet->LyricPad->document()->begin(); b.isValid(); b = b.next()) {
+            LSheet->LyricPad->document()->documentLayout()->blockBoundingRect(b); // laid out as for drawing
             drawn += b.layout()->lineCount();
+        }
         QCOMPARE(drawn, drawnLines);
         QCOMPARE(LSheet->LyricPad->height(), height);
         FileDialog::answerNext(dir->filePath("out.txt"));
