@@ -48,6 +48,16 @@ void MainWindowPad::pauseOrResume()
     m_sheet->PauseButton->click();
 }
 
+void MainWindowPad::setFocusMovesView(bool moves)
+{
+    m_sheet->ScrollBox1->setFocusMovesView(moves);
+}
+
+void MainWindowPad::setCaretMovesView(bool moves)
+{
+    m_sheet->ScrollBox1->setCaretMovesView(moves);
+}
+
 QWidget *MainWindowPad::operatorWindow() const
 {
     return m_sheet;

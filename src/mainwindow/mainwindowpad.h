@@ -16,6 +16,8 @@ public:
     int tickMilliseconds() const override;
     void roll() override;
     void pauseOrResume() override;
+    void setFocusMovesView(bool moves) override;
+    void setCaretMovesView(bool moves) override;
     QWidget *operatorWindow() const override;
     int titleCount() const override;
     int shownTitle() const override;

@@ -23,6 +23,10 @@ public:
     // The main window's roll (from the top) and its pause and resume.
     virtual void roll() = 0;
     virtual void pauseOrResume() = 0;
+    // While the stage shows the text, the pad taking the focus moves no view; while the
+    // stage leads, the caret moves none either: only a move on purpose moves the singer.
+    virtual void setFocusMovesView(bool moves) = 0;
+    virtual void setCaretMovesView(bool moves) = 0;
     // The operator's window, whose screen the stage stays off when it can.
     virtual QWidget *operatorWindow() const = 0;
 

@@ -92,6 +92,7 @@ void StageWindow::open(const QString &screen)
     m_stageLeads = false;
     m_padJumped = true;
     placeOn(s);
+    m_pad->setFocusMovesView(false);
     frame();
     showFullScreen();
     raise();
@@ -154,6 +155,8 @@ void StageWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_keeper.keepNow(); // no frames now: what waits goes to the disk
+    m_pad->setFocusMovesView(true);
+    m_pad->setCaretMovesView(true);
     m_frames.stop();
     m_layOutLater.stop(); // the text may change while hidden: laid out again at the next opening
     m_roll.pause(now());
@@ -237,6 +240,7 @@ void StageWindow::frame()
     layOutAround(m_text.map().placeAt(m_roll.positionAt(t)));
     const bool rolling = m_roll.rollingAt(t);
     const double y = m_roll.positionAt(t);
+    m_pad->setCaretMovesView(!m_stageLeads); // an edit while the stage leads holds no one back
     if (m_stageLeads)
         moveThePad(y);
     scrollTo(int(std::lround(y)));

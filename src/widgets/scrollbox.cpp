@@ -150,7 +150,7 @@ void ScrollBox::followCaret()
 {
     // Keys only: a click puts the caret where the user looks, and the program's own
     // changes of the text (Show, New) set the view themselves.
-    if (rolling() || !m_pad->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (rolling() || !m_caretMovesView || !m_pad->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     caretIntoView();
 }
@@ -210,7 +210,7 @@ bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
         // The focus came from another control, not back with the window
         // (activation, a closed box or menu): only then does the view move.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::MouseFocusReason || m_tabFocus->cameByTab(watched)) {
+        if (m_focusMovesView && (reason == Qt::MouseFocusReason || m_tabFocus->cameByTab(watched))) {
             horizontalScrollBar()->setValue(0);
             verticalScrollBar()->setValue(0);
         }

@@ -23,6 +23,10 @@ public:
     void setContent(LyricPadEdit *pad);
     // While roll runs, the view is the roll's: it does not follow the caret.
     void setRoll(const QTimer *roll) { m_roll = roll; }
+    // While another view leads this one (the stage shows the text, or rolls it), the focus
+    // coming to the pad, or the caret, moves no view: the performer's line is not the operator's.
+    void setFocusMovesView(bool moves) { m_focusMovesView = moves; }
+    void setCaretMovesView(bool moves) { m_caretMovesView = moves; }
 
     // The text's top: the box's view at its top, and the pad's own text view
     // (which scrolls inside the pad once edits make the text longer than the
@@ -43,5 +47,7 @@ private:
 
     LyricPadEdit *m_pad = nullptr;
     const QTimer *m_roll = nullptr;
+    bool m_focusMovesView = true;
+    bool m_caretMovesView = true;
     TabFocus *m_tabFocus;
 };

@@ -670,6 +670,75 @@ private slots:
         QCOMPARE(textDuring, textBefore); // every row as it was
     }
 
+    // The operator's click or Tab into the pad moves no one while the stage shows the text:
+    // the stage keeps its line and the pad's view stays with it. Closed, the pad's own rule
+    // (its view to the top) holds again.
+    void focusIntoThePadMovesNoOne_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("a click") << false;
+        QTest::newRow("Tab") << true;
+    }
+    void focusIntoThePadMovesNoOne()
+    {
+        QFETCH(bool, byTab);
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_PageDown);
+        QTest::keyClick(stage, Qt::Key_PageDown);
+        QTRY_COMPARE(accessibleValue(stage), 17);
+        QTRY_COMPARE(padPosition()->value(), 16 * 16);
+        const auto intoThePad = [&] {
+            LSheet->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+            if (byTab) {
+                LSheet->SavePad->setFocus();
+                QTest::keyClick(LSheet->SavePad, Qt::Key_Tab);
+            } else {
+                LSheet->Judul->setFocus();
+                QTest::mouseClick(LSheet->LyricPad->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+            }
+            QTRY_VERIFY(LSheet->LyricPad->hasFocus());
+        };
+        intoThePad();
+        QCoreApplication::processEvents(); // a frame, were there a move
+        QCOMPARE(accessibleValue(stage), 17);
+        QCOMPARE(padPosition()->value(), 16 * 16);
+        stage->close();
+        intoThePad();
+        QCOMPARE(padPosition()->value(), 0);
+    }
+
+    // Typing in the pad while the stage rolls neither holds it back nor moves it on: the caret moves no view.
+    void typingWhileTheStageRolls()
+    {
+        keep("[stage]\npace=100\n");
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTRY_VERIFY(accessibleValue(stage) >= 3);
+        LSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+        LSheet->LyricPad->setFocus();
+        const int row = stage->height() / stage->settings().lines;
+        int offset = stage->offset();
+        for (int i = 0; i < 6; ++i) {
+            // On the line the singer is reaching, and on one below the pad's view, which the caret would bring into it.
+            const int line = accessibleValue(stage) + (i % 2 ? 12 : 0);
+            LSheet->LyricPad->setTextCursor(QTextCursor(LSheet->LyricPad->document()->findBlockByNumber(line)));
+            QTest::keyClick(LSheet->LyricPad, Qt::Key_X);
+            QTest::qWait(20); // frames between the keys
+            QVERIFY2(stage->offset() >= offset && stage->offset() - offset < row,
+                     qPrintable(QString("moved from %1 to %2").arg(offset).arg(stage->offset())));
+            offset = stage->offset();
+        }
+        QVERIFY(stage->rolling());
+        const int line = accessibleValue(stage);
+        QTRY_VERIFY(accessibleValue(stage) > line);
+    }
+
     // The pad's roll ends with its last lines in its view, below the stage's reading line:
     // the stage goes on at the roll's pace to its own end, the last line at the reading line.
     void followsThePadsRollToTheEnd()
