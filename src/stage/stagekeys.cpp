@@ -14,6 +14,7 @@
 namespace {
 constexpr int kValueShownMs = 1500;
 constexpr int kSetMessageMs = 3000; // the next song's title, and what a song key could not do
+constexpr double kHeldLineSeconds = 1 / 3.0; // Shift+Up or Down held: a line this often
 } // namespace
 
 void StageWindow::keyPressEvent(QKeyEvent *event)
@@ -67,10 +68,13 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         toggleRoll();
         break;
     case Qt::Key_Up:
-        setPace(StageRoll::nextPace(m_roll.pace()));
-        break;
     case Qt::Key_Down:
-        setPace(StageRoll::previousPace(m_roll.pace()));
+        if (shift) { // a line on or back; held, about three lines a second, not at the keyboard's repeat
+            if (!event->isAutoRepeat() || t - m_lastLineStep >= kHeldLineSeconds)
+                stepLines(t, event->key() == Qt::Key_Down ? 1 : -1);
+            break;
+        }
+        setPace(event->key() == Qt::Key_Up ? StageRoll::nextPace(m_roll.pace()) : StageRoll::previousPace(m_roll.pace()));
         break;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
@@ -121,7 +125,23 @@ void StageWindow::wheelEvent(QWheelEvent *event)
         event->accept();
         return;
     }
-    QWidget::wheelEvent(event);
+    // The wheel alone moves by lines, a line a notch, the parts of a notch adding up as above.
+    const int delta = event->angleDelta().y();
+    if ((delta > 0) != (m_wheelLines > 0))
+        m_wheelLines = 0;
+    m_wheelLines += delta;
+    const int notches = m_wheelLines / 120;
+    m_wheelLines -= notches * 120;
+    if (notches != 0)
+        stepLines(now(), -notches); // the wheel turned away from the reader: the text goes on
+    event->accept();
+}
+
+void StageWindow::stepLines(double t, int lines)
+{
+    m_lastLineStep = t;
+    m_roll.page(t, lines, m_text.rowHeight());
+    stageMoved();
 }
 
 // Moved by the stage's own keys: it leads, and the pad goes with it.

@@ -80,6 +80,8 @@ private:
     void padTicked();
     void padRollStarted();
     void stageMoved();
+    // A line on (lines > 0) or back, by the stage's keys or wheel: rolling or not, it goes on from there.
+    void stepLines(double t, int lines);
     double yOfPad(double padPosition) const;
     void moveThePad(double y);
 
@@ -118,6 +120,8 @@ private:
     double m_nextFrame = 0;          // when the next frame is due, on the screen's pace
     int m_offset = 0;
     int m_wheelAngle = 0; // Ctrl+wheel's turn short of a whole notch
+    int m_wheelLines = 0; // the wheel's turn short of a whole notch
+    double m_lastLineStep = -1e9; // when Shift+Up or Down last moved a line
     int m_readingLine = 1;
     bool m_wasRolling = false;
     bool m_stageLeads = false; // the stage's roll or keys moved last: the pad follows the stage

@@ -739,6 +739,59 @@ private slots:
         QTRY_VERIFY(accessibleValue(stage) > line);
     }
 
+    // Fine moves: Shift+Down and Shift+Up a line on and back, rolling or not; held, the keyboard's
+    // repeats move a line a third of a second at most; the wheel alone a line a notch.
+    void fineMoves_data()
+    {
+        QTest::addColumn<QString>("moves"); // "down", "up", "held" (ten repeats at once), "wheel N" (angle)
+        QTest::addColumn<bool>("rolling");
+        QTest::addColumn<int>("line");
+        QTest::newRow("three lines on, one back") << "down down down up" << false << 3;
+        QTest::newRow("held: the repeats at once are no more lines") << "down held" << false << 2;
+        QTest::newRow("a wheel notch towards the reader: a line on") << "wheel -120" << false << 2;
+        QTest::newRow("eight parts of a notch: a line") << "wheel -15 wheel -15 wheel -15 wheel -15 wheel -15 wheel -15 "
+                                                           "wheel -15 wheel -15" << false << 2;
+        QTest::newRow("while it rolls: a line on, and it rolls on") << "down" << true << 0;
+    }
+    void fineMoves()
+    {
+        QFETCH(QString, moves);
+        QFETCH(bool, rolling);
+        QFETCH(int, line);
+        keep("[stage]\npace=2\n"); // slow: no line goes by of itself meanwhile
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        if (rolling)
+            QTest::keyClick(stage, Qt::Key_Space);
+        const int before = stage->offset();
+        const QStringList words = moves.split(' ');
+        for (int i = 0; i < words.size(); ++i) {
+            if (words[i] == "down" || words[i] == "up") {
+                QTest::keyClick(stage, words[i] == "down" ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+            } else if (words[i] == "held") {
+                for (int r = 0; r < 10; ++r) {
+                    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier, QString(), true);
+                    QApplication::sendEvent(stage, &repeat);
+                }
+            } else if (words[i] == "wheel") {
+                const QPoint centre = stage->rect().center();
+                QWheelEvent wheel(centre, stage->mapToGlobal(centre), {}, {0, words[++i].toInt()}, Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(stage, &wheel);
+            }
+        }
+        const int row = stage->height() / stage->settings().lines;
+        if (rolling) {
+            QVERIFY(stage->rolling());
+            QVERIFY(stage->offset() - before >= row);
+        } else {
+            QTRY_COMPARE(accessibleValue(stage), line);
+            QCOMPARE(stage->offset(), (line - 1) * row);
+            QCOMPARE(stage->settings().pace, 2); // Shift+Up and Down are no pace keys
+        }
+    }
+
     // The pad's roll ends with its last lines in its view, below the stage's reading line:
     // the stage goes on at the roll's pace to its own end, the last line at the reading line.
     void followsThePadsRollToTheEnd()
