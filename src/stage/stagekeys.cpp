@@ -104,6 +104,10 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_S:
         nextScreen();
         break;
+    case Qt::Key_B:
+    case Qt::Key_Period:
+        toggleBlack();
+        break;
     default:
         QWidget::keyPressEvent(event);
         break;
@@ -229,6 +233,17 @@ void StageWindow::stepMirror()
     describe();
 }
 
+void StageWindow::toggleBlack()
+{
+    m_blackedOut = !m_blackedOut;
+    if (m_blackedOut && m_roll.rollingAt(now())) {
+        m_roll.pause(now());
+        m_padJumped = false;
+    }
+    update();
+    describe();
+}
+
 void StageWindow::tell(const QString &value, int milliseconds)
 {
     update(onScreen(valueRect()));
@@ -248,5 +263,6 @@ void StageWindow::describe()
                               .arg(leads)
                               .arg(m_settings.lines)
                               .arg(Stage::mirrorName(m_settings.mirror));
-    setAccessibleDescription(m_value.isEmpty() ? state : m_value + ". " + state);
+    const QString shown = m_blackedOut ? "blacked out, " + state : state;
+    setAccessibleDescription(m_value.isEmpty() ? shown : m_value + ". " + shown);
 }

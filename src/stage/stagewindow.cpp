@@ -316,5 +316,10 @@ QRect StageWindow::valueRect() const
 void StageWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (m_blackedOut) { // a presenter's black key: nothing shows, not even a message
+        for (const QRect &r : event->region())
+            painter.fillRect(r, Qt::black);
+        return;
+    }
     Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, font()});
 }

@@ -96,6 +96,8 @@ private:
     void setPace(int pace);
     void setLines(int lines);
     void stepMirror();
+    // B and "." (a presenter remote's black key): the whole stage black and back; the roll pauses.
+    void toggleBlack();
     // The value line shows value for milliseconds (0: the usual 1.5 s).
     void tell(const QString &value, int milliseconds = 0);
     // The next (step 1) or previous (-1) song of the set, picked and shown in the main window.
@@ -124,6 +126,7 @@ private:
     double m_lastLineStep = -1e9; // when Shift+Up or Down last moved a line
     int m_readingLine = 1;
     bool m_wasRolling = false;
+    bool m_blackedOut = false; // B or "."
     bool m_stageLeads = false; // the stage's roll or keys moved last: the pad follows the stage
     SetPedal m_pedal;         // the song keys: the set's ends, and a warning of the pad's unsaved edits
     PadGlide m_glide;         // the pad's place the picture shows, smoothly between the pad's ticks

@@ -739,6 +739,35 @@ private slots:
         QTRY_VERIFY(accessibleValue(stage) > line);
     }
 
+    // B and "." black the whole stage out and back; its roll pauses while black.
+    void blackOut_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("B") << int(Qt::Key_B);
+        QTest::newRow("the remote's black key") << int(Qt::Key_Period);
+    }
+    void blackOut()
+    {
+        QFETCH(int, key);
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const QImage lit = stage->grab().toImage();
+        QTest::keyClick(stage, Qt::Key_Space);
+        QVERIFY(stage->rolling());
+        QTest::keyClick(stage, Qt::Key(key));
+        QVERIFY(!stage->rolling());
+        QVERIFY(stage->accessibleDescription().startsWith("blacked out, "));
+        QImage black(lit.size(), lit.format());
+        black.setDevicePixelRatio(lit.devicePixelRatio());
+        black.fill(Qt::black);
+        QTest::keyClick(stage, Qt::Key_Up); // a message: still nothing shows
+        QCOMPARE(stage->grab().toImage(), black);
+        QTest::keyClick(stage, Qt::Key(key));
+        QVERIFY(!stage->rolling()); // back, still paused
+        QVERIFY(stage->grab().toImage() != black);
+    }
+
     // Fine moves: Shift+Down and Shift+Up a line on and back, rolling or not; held, the keyboard's
     // repeats move a line a third of a second at most; the wheel alone a line a notch.
     void fineMoves_data()
