@@ -109,6 +109,9 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         toggleBlack();
         break;
     default:
+        // A key that means nothing here says which do: a performer gets no silence for an answer.
+        if (!event->text().trimmed().isEmpty() || (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35))
+            tell("Space rolls, Up and Down set the pace, Page Down a page, Esc closes");
         QWidget::keyPressEvent(event);
         break;
     }

@@ -971,6 +971,9 @@ private slots:
         QTest::newRow("the pad's roll") << "pad" << "20 lines per minute, following the lyric pad's roll, " + settings;
         QTest::newRow("a pace key: its message first") << "up"
             << "22 lines per minute. 22 lines per minute, paused, " + settings;
+        QTest::newRow("a key the stage does not use says which do") << "q"
+            << "Space rolls, Up and Down set the pace, Page Down a page, Esc closes. 20 lines per minute, paused, " + settings;
+        QTest::newRow("Shift alone says nothing") << "shift" << "20 lines per minute, paused, " + settings;
         QTest::newRow("Space at the end of the song says why nothing moves") << "end"
             << "End of the song: Home goes to the top. 20 lines per minute, paused, " + settings;
     }
@@ -987,8 +990,11 @@ private slots:
             QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
         if (act == "up")
             QTest::keyClick(stage, Qt::Key_Up);
+        if (act == "q")
+            QTest::keyClick(stage, Qt::Key_Q);
+        if (act == "shift")
+            QTest::keyClick(stage, Qt::Key_Shift);
         if (act == "end") {
-            QTest::keyClick(stage, Qt::Key_End); // no such key: nothing moves
             for (int i = 0; i < 10; ++i)
                 QTest::keyClick(stage, Qt::Key_PageDown);
             QTRY_COMPARE(accessibleValue(stage), 40);
