@@ -95,6 +95,14 @@ class TestStage : public QObject {
             return nullptr;
         return stage;
     }
+    // Esc in the stage, and the main window active again, where F11 opens it.
+    static void closeStage(StageWindow *stage)
+    {
+        QTest::keyClick(stage, Qt::Key_Escape);
+        QTRY_VERIFY(!stage->isVisible());
+        LSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+    }
     static int accessibleValue(StageWindow *stage)
     {
         return QAccessible::queryAccessibleInterface(stage)->valueInterface()->currentValue().toInt();
@@ -231,6 +239,27 @@ private slots:
         QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
         QTRY_VERIFY(accessibleValue(stage) >= 4);
         QVERIFY(LSheet->Timer1->isActive());
+    }
+
+    // Closed, the stage is only hidden: what the pad got meanwhile, by Show or by an edit, shows when it opens again.
+    void showsWhatChangedWhileClosed()
+    {
+        const QString path = stripes(40);
+        show(path);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QVERIFY(blocksAtReadingLine(stage));
+        closeStage(stage);
+        Fixture::write(path, "\r\n" + kBlocks.toUtf8() + "\r\n"); // an empty line first
+        show(path);
+        QVERIFY(openStage());
+        QCOMPARE(stage->lineCount(), 3);
+        QVERIFY(!blocksAtReadingLine(stage));
+        closeStage(stage);
+        QTextCursor(LSheet->LyricPad->document()).insertText(kBlocks); // on the empty first line
+        QVERIFY(openStage());
+        QCOMPARE(stage->lineCount(), 3);
+        QVERIFY(blocksAtReadingLine(stage));
     }
 
     // Between the pad's ticks the stage glides: it moves at frames far more often than the pad's 20 ticks a second.
@@ -520,8 +549,29 @@ private slots:
         QVERIFY(!stage->rolling());
         QTRY_VERIFY(padPosition()->value() >= 16 * 2);
         QTRY_COMPARE(accessibleValue(stage), padPosition()->value() / 16 + 1);
+        // While the pad rolls, Space does not start the stage's roll: both would fight over the view.
+        QTest::keyClick(stage, Qt::Key_Space);
+        QVERIFY(!stage->rolling());
+        QVERIFY(LSheet->Timer1->isActive());
         QTest::keyClick(stage, Qt::Key_F6);
         QVERIFY(!LSheet->Timer1->isActive());
+    }
+    // Closed while it rolls, it opens again paused, at the pad's place.
+    void closedWhileRollingOpensPaused()
+    {
+        keep("[stage]\npace=200\n");
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTRY_VERIFY(accessibleValue(stage) >= 3);
+        closeStage(stage);
+        const int padAt = padPosition()->value();
+        QVERIFY(openStage());
+        QVERIFY(!stage->rolling());
+        QCOMPARE(stage->accessibleDescription(), "200 lines per minute, paused, mirror none");
+        QCOMPARE(accessibleValue(stage), padAt / 16 + 1);
+        QCOMPARE(padPosition()->value(), padAt);
     }
     void handScrollDuringTheStageRoll()
     {
@@ -691,39 +741,58 @@ private slots:
         QFile::remove(settingsFile() + ".too-large");
     }
 
-    // What each key changes is kept for the next run, on the disk.
+    // What each key changes is kept for the next run, on the disk; the pace and the type size stop at their ends.
     void settingsKept_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QByteArray>("line"); // in the file
-        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
-        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
-        QTest::newRow("+") << int(Qt::Key_Plus) << 0 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
-        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
-        QTest::newRow("M") << int(Qt::Key_M) << 0 << "pace 20, lines 9, mirror horizontal"
+        const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 1 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 1 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
+        QTest::newRow("+") << int(Qt::Key_Plus) << 0 << 1 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
+        QTest::newRow("+ typed with Shift") << int(Qt::Key_Plus) << shift << 1 << "pace 22, lines 9, mirror none"
+                                            << QByteArray("pace=22");
+        QTest::newRow("= (the + key without Shift)") << int(Qt::Key_Equal) << 0 << 1 << "pace 22, lines 9, mirror none"
+                                                     << QByteArray("pace=22");
+        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << 1 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
+        QTest::newRow("M") << int(Qt::Key_M) << 0 << 1 << "pace 20, lines 9, mirror horizontal"
                            << QByteArray("mirror=horizontal");
-        QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << int(Qt::ControlModifier) << "pace 20, lines 8, mirror none"
+        QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << ctrl << 1 << "pace 20, lines 8, mirror none"
                                    << QByteArray("lines=8");
-        QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << int(Qt::ControlModifier)
-                                    << "pace 20, lines 10, mirror none" << QByteArray("lines=10");
+        QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << 1 << "pace 20, lines 8, mirror none"
+                                << QByteArray("lines=8");
+        QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << ctrl << 1 << "pace 20, lines 10, mirror none"
+                                    << QByteArray("lines=10");
+        QTest::newRow("Up to the fastest, 200") << int(Qt::Key_Up) << 0 << 30 << "pace 200, lines 9, mirror none"
+                                                << QByteArray("pace=200");
+        QTest::newRow("Down to the slowest, 2") << int(Qt::Key_Down) << 0 << 30 << "pace 2, lines 9, mirror none"
+                                                << QByteArray("pace=2");
+        QTest::newRow("Ctrl+Plus to the largest type, 4 lines") << int(Qt::Key_Plus) << ctrl << 8
+                                                                << "pace 20, lines 4, mirror none" << QByteArray("lines=4");
+        QTest::newRow("Ctrl+Minus to the smallest type, 30 lines") << int(Qt::Key_Minus) << ctrl << 25
+                                                                   << "pace 20, lines 30, mirror none"
+                                                                   << QByteArray("lines=30");
     }
     void settingsKept()
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(int, presses);
         QFETCH(QString, kept);
         QFETCH(QByteArray, line);
         StageWindow *stage = openStage();
         QVERIFY(stage);
-        QTest::keyClick(stage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(stage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTest::keyClick(stage, Qt::Key_Escape);
         const Stage::Settings s = Stage::Settings::load();
         QCOMPARE(QString("pace %1, lines %2, mirror %3").arg(s.pace).arg(s.lines).arg(Stage::mirrorName(s.mirror)), kept);
         QCOMPARE(s.screen, stage->screen()->name());
         const QByteArray onDisk = Fixture::contents(settingsFile());
-        QVERIFY2(onDisk.contains(line), onDisk);
+        QVERIFY2(onDisk.contains(line + '\n'), onDisk);
     }
 
     // Ctrl+wheel sizes the type as Ctrl+Plus and Ctrl+Minus do, a line a notch (120);
