@@ -107,6 +107,12 @@ class TestStage : public QObject {
     {
         return QAccessible::queryAccessibleInterface(stage)->valueInterface()->currentValue().toInt();
     }
+    // The accessible value's range, "minimum..maximum": the stage's lines.
+    static QString accessibleRange(StageWindow *stage)
+    {
+        QAccessibleValueInterface *value = QAccessible::queryAccessibleInterface(stage)->valueInterface();
+        return value->minimumValue().toString() + ".." + value->maximumValue().toString();
+    }
     // Whether the row under the reading line is white across its middle: a line of blocks is there.
     static bool blocksAtReadingLine(StageWindow *stage)
     {
@@ -213,6 +219,7 @@ private slots:
         QVERIFY(stage);
         QCOMPARE(stage->lineCount(), 41); // the pad's lines, the empty one after the last line break too
         QCOMPARE(accessibleValue(stage), 1);
+        QCOMPARE(accessibleRange(stage), "1..41");
         QVERIFY(blocksAtReadingLine(stage));
 
         padPosition()->setValue(16 * 5 + 8); // half-way into line 6, an empty one
@@ -233,6 +240,7 @@ private slots:
         QTRY_VERIFY(!blocksAtReadingLine(stage));
         QCOMPARE(accessibleValue(stage), 7);
         QCOMPARE(stage->lineCount(), 42);
+        QCOMPARE(accessibleRange(stage), "1..42");
 
         // The pad's roll: the stage follows, line after line.
         LSheet->Speed->setValue(9);
@@ -829,22 +837,38 @@ private slots:
         QCOMPARE(stage->settings().lines, lines);
     }
 
-    // The command line wins over what was kept, and is kept.
+    // The command line wins over what was kept, and is kept; a mirror given alone too, for the stage opened later.
+    void commandLineWins_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("keptScreen");
+        QTest::newRow("--stage=1 --mirror=both") << true << "1" << QGuiApplication::screens().first()->name();
+        QTest::newRow("--mirror=both alone") << false << "" << "";
+    }
     void commandLineWins()
     {
+        QFETCH(bool, open);
+        QFETCH(QString, screen);
+        QFETCH(QString, keptScreen);
         keep("[stage]\nmirror=vertical\npace=30\n");
         Stage::StartRequest request;
-        request.open = true;
-        request.screen = "1";
+        request.open = open;
+        request.screen = screen;
         request.mirrorGiven = true;
         request.mirror = Stage::Mirror::Both;
-        Stage::openAtStart(request, [] { return LSheet->stage(); });
+        bool made = false;
+        Stage::openAtStart(request, [&] {
+            made = true;
+            return LSheet->stage();
+        });
+        QCOMPARE(made, open);
         StageWindow *stage = LSheet->stage();
-        QTRY_VERIFY(stage->isVisible());
+        QCOMPARE(stage->isVisible(), open);
         QCOMPARE(stage->settings().mirror, Stage::Mirror::Both);
         QCOMPARE(stage->settings().pace, 30);
         QCOMPARE(Stage::Settings::load().mirror, Stage::Mirror::Both);
-        QCOMPARE(Stage::Settings::load().screen, QGuiApplication::screens().first()->name());
+        QCOMPARE(Stage::Settings::load().screen, keptScreen);
     }
 };
 
