@@ -400,6 +400,30 @@ private slots:
         QCOMPARE(travelled.grab().toImage(), fresh.grab().toImage());
     }
 
+    // The pictures of the rows last drawn are kept, about 24 MB of them; those of rows no longer kept are
+    // given back, also when lines typed above them moved them.
+    void picturesKeptAfterEditsAbove()
+    {
+        StageText text;
+        text.setGeometry(1000, 100); // a row's picture is 400,000 bytes: 60 of them
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QString("Line %1").arg(i);
+        text.replace(0, 0, lines);
+        text.layOut(0, 400);
+        QImage screen(1000, 1000, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        const QStringList verse(10, "pasted above");
+        for (int pass = 0; pass < 30; ++pass) {
+            const int top = pass * 20 * 100; // ten lines on from the last, and the ten pasted since
+            text.draw(painter, -top, top, top + 1000, 1);
+            text.replace(0, 0, verse);
+            text.layOut(0, 10);
+        }
+        QVERIFY(text.rowsDrawn() >= 30 * 10);
+        QVERIFY2(text.bytesKept() <= 24'000'000, qPrintable(QString::number(text.bytesKept())));
+    }
+
     // A line is laid out when asked for; until then it has an estimate and nothing of it is drawn.
     void layOutWhenAsked_data()
     {
