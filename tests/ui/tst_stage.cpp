@@ -11,6 +11,7 @@
 #include "widgets/speedspinbox.h"
 #include "stage/stagesettings.h"
 #include "mainwindow/mainwindowpad.h"
+#include "stage/stagepicture.h"
 #include "stage/stagestart.h"
 #include "stage/stagetext.h"
 #include "stage/stagewindow.h"
@@ -134,6 +135,8 @@ class TestStage : public QObject {
                 largest = qMax(largest, qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
         return largest;
     }
+    // What the window shows now, as the strips drawn since it opened made it; grab() would draw it all afresh.
+    static QImage onScreen(QWidget *w) { return w->screen()->grabWindow(w->winId()).toImage(); }
     // Whether the reading line is across the stage: dim, neither black nor white, at one third of its height.
     static bool readingLineDrawn(StageWindow *stage)
     {
@@ -316,7 +319,6 @@ private slots:
         QVERIFY(expected != unmirrored.grab().toImage()); // the check can tell
         // Moved a few pixels at a time and drawn strip by strip, what is on the screen stays the flipped picture.
         LSheet->LyricPad->resize(LSheet->LyricPad->width(), 400);
-        const auto onScreen = [](QWidget *w) { return w->screen()->grabWindow(w->winId()).toImage(); };
         for (int position = 1, last = 0; position <= 12; ++position, last = unmirrored.offset()) {
             padPosition()->setValue(position);
             QTRY_VERIFY(unmirrored.offset() > last);
@@ -695,6 +697,45 @@ private slots:
         LSheet->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), LSheet);
         QCOMPARE(LSheet->Judul->currentIndex(), 1);
+    }
+
+    // A new pace shows in the value line at once, also while the stage stands still; while it rolls, the
+    // value line stands still at the bottom (at the top, turned upside down) as the text moves under it.
+    void valueLineStandsStill_data()
+    {
+        QTest::addColumn<QString>("mirror");
+        QTest::newRow("no mirror") << "none";
+        QTest::newRow("upside down") << "vertical";
+    }
+    void valueLineStandsStill()
+    {
+        QFETCH(QString, mirror);
+        keep("[stage]\npace=190\nmirror=" + mirror.toLatin1() + "\n");
+        show(stripes(200));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const QRect band = Stage::mirrorTransform(stage->settings().mirror, stage->size())
+                               .mapRect(Stage::valueRect(stage->size()));
+        // The value's grey letters, in the band as grab() draws the whole window afresh.
+        const auto valueShown = [&] {
+            const QImage drawn = stage->grab().toImage().copy(band);
+            int grey = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    grey += drawn.pixel(x, y) == qRgb(170, 170, 170);
+            return grey > 50;
+        };
+        QTest::keyClick(stage, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QVERIFY(valueShown());
+        QVERIFY(largestDifference(onScreen(stage).copy(band), stage->grab().toImage().copy(band)) <= 8);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTest::keyClick(stage, Qt::Key_Up);
+        const int from = stage->offset();
+        QTRY_VERIFY(stage->offset() >= from + 40);
+        QCoreApplication::processEvents();
+        QVERIFY(valueShown());
+        QVERIFY(largestDifference(onScreen(stage).copy(band), stage->grab().toImage().copy(band)) <= 8);
     }
 
     // Whatever the file holds, or if it cannot be read, the stage starts with the defaults.
