@@ -137,6 +137,17 @@ class TestStage : public QObject {
     }
     // What the window shows now, as the strips drawn since it opened made it; grab() would draw it all afresh.
     static QImage onScreen(QWidget *w) { return w->screen()->grabWindow(w->winId()).toImage(); }
+    // How many pixels of two pictures of one size differ by more than threshold in grey.
+    static int differingPixels(const QImage &a, const QImage &b, int threshold)
+    {
+        if (a.size() != b.size())
+            return a.width() * a.height();
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > threshold;
+        return differing;
+    }
     // Whether the reading line is across the stage: dim, neither black nor white, at one third of its height.
     static bool readingLineDrawn(StageWindow *stage)
     {
@@ -373,6 +384,48 @@ private slots:
         QVERIFY2(rows >= atLeast, qPrintable(QString("%1 rows, at least %2").arg(rows).arg(atLeast)));
         QCOMPARE(rows > 1, wraps);
         QCOMPARE(text.map().top(1), 100.0); // "before" takes one row
+    }
+
+    // On a screen of scale 2 the stage shows what it shows at scale 1, at twice the pixels: each row's
+    // picture whole, the reading line at its height and across the stage, also turned through a mirror.
+    void pictureAtScale2_data()
+    {
+        QTest::addColumn<int>("mirror");
+        QTest::addColumn<int>("lineTop"); // the reading line's first row, at scale 1: it is two rows high
+        QTest::newRow("no mirror") << int(Stage::Mirror::None) << 800 / 3 - 1;
+        QTest::newRow("both") << int(Stage::Mirror::Both) << 800 - 800 / 3 - 1;
+    }
+    void pictureAtScale2()
+    {
+        QFETCH(int, mirror);
+        QFETCH(int, lineTop);
+        StageText text;
+        text.setGeometry(800, 88);
+        text.replace(0, 0, {kBlocks, "", kTwoRows, kBlocks + ' ' + kOneNarrowRow, "", kBlocks, "", kBlocks, kBlocks});
+        text.layOut(0, 9);
+        const Stage::Scene scene{QSize(800, 800), 150, Stage::Mirror(mirror), QString(), QFont()};
+        const auto painted = [&](int scale) {
+            QImage picture(scene.size * scale, QImage::Format_RGB32);
+            picture.setDevicePixelRatio(scale);
+            picture.fill(Qt::red);
+            QPainter painter(&picture);
+            Stage::paint(painter, QRegion(QRect(QPoint(), scene.size)), text, scene);
+            return picture;
+        };
+        const QImage once = painted(1), fine = painted(2);
+        // Each 2 x 2 pixels of the finer picture, averaged: the same picture, but for the type's smoothing at its edges.
+        const QImage twice = fine.scaled(scene.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int apart = differingPixels(once, twice, 64);
+        QVERIFY2(apart <= once.width() * once.height() / 200, qPrintable(QString("%1 pixels differ").arg(apart)));
+        // The reading line four pixel rows high at scale 2, each lit across the whole width, and no more.
+        QString lit;
+        for (int row = 2 * lineTop - 1; row <= 2 * lineTop + 4; ++row) {
+            int dim = 0;
+            for (int x = 0; x < fine.width(); ++x)
+                dim += qGray(fine.pixel(x, row)) >= 80;
+            lit += dim == fine.width() ? '+' : '-';
+        }
+        QCOMPARE(lit, "-++++-");
     }
 
     // Rows that come into view are drawn on the pictures of rows no longer kept: after jumps through
