@@ -456,7 +456,7 @@ private slots:
     }
 
     // The pictures of the rows last drawn are kept, about 24 MB of them; those of rows no longer kept are
-    // given back, also when lines typed above them moved them.
+    // given back, also when lines pasted above them moved them.
     void picturesKeptAfterEditsAbove()
     {
         StageText text;
@@ -643,6 +643,7 @@ private slots:
         QTest::keyClick(stage, Qt::Key_F6);
         QVERIFY(!LSheet->Timer1->isActive());
     }
+
     // Closed while it rolls, it opens again paused, at the pad's place.
     void closedWhileRollingOpensPaused()
     {
