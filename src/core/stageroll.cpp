@@ -75,16 +75,6 @@ int StageRoll::previousPace(int pace)
     return std::clamp(std::min(pace - 1, int(std::lround(pace / 1.1))), MinPace, MaxPace);
 }
 
-void StageRoll::faster(double t)
-{
-    setPace(t, nextPace(m_pace));
-}
-
-void StageRoll::slower(double t)
-{
-    setPace(t, previousPace(m_pace));
-}
-
 void StageRoll::moveTo(double t, double y)
 {
     const bool rolling = rollingAt(t);

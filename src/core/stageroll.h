@@ -24,9 +24,6 @@ public:
     void toggle(double t);
     // A pace out of 2..200 is taken as the nearest in it.
     void setPace(double t, int linesPerMinute);
-    // One step of about a tenth, at least one line per minute.
-    void faster(double t);
-    void slower(double t);
 
     // Moved from elsewhere: the roll, if it runs, goes on from y.
     void moveTo(double t, double y);
@@ -41,6 +38,7 @@ public:
     // Laid out again: the place it stood at is now at y, the text ends at end; a roll goes on from y.
     void laidOut(double t, double y, double end);
 
+    // One step faster or slower: about a tenth, at least one line per minute.
     static int nextPace(int pace);
     static int previousPace(int pace);
 

@@ -148,6 +148,15 @@ void StageText::release(const Line &line) const
     }
 }
 
+std::size_t StageText::bytesKept() const
+{
+    std::size_t bytes = 0;
+    for (const Line &line : m_lines)
+        for (const QImage &picture : line.rows)
+            bytes += std::size_t(picture.sizeInBytes());
+    return bytes;
+}
+
 const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) const
 {
     if (m_drawn.empty() || m_drawn.front() != &line) { // most calls are for the line last used

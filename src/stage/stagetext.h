@@ -46,8 +46,9 @@ public:
     // originY on the painter, whose device has devicePixelRatio.
     void draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const;
 
-    // How many rows were drawn into pictures: for the tests of the cache.
+    // How many rows were drawn into pictures, and the bytes of the rows' pictures kept now: for the tests of the cache.
     int rowsDrawn() const { return m_rowsDrawn; }
+    std::size_t bytesKept() const;
 
 private:
     struct Line {

@@ -738,6 +738,7 @@ private slots:
         QTest::newRow("an ACL whose owning group may only read") << "acl" << "self" << false;
         QTest::newRow("extended attributes") << "attributes" << "self" << false;
         QTest::newRow("no ACL, in a folder with a default ACL") << "default acl" << "self" << false;
+        QTest::newRow("an ACL of its own, in a folder with a default ACL") << "acl, default acl" << "self" << false;
         QTest::newRow("two names") << "hard link" << "self" << true;
         QTest::newRow("an attribute only root may give, saved by another user") << "security" << "nobody" << true;
     }
@@ -746,7 +747,9 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, saver);
         QFETCH(bool, inPlace);
-        if ((setup == "acl" || setup == "default acl") && !m_hasAcls)
+        const bool ownAcl = setup == "acl" || setup == "acl, default acl";
+        const bool defaultAcl = setup == "default acl" || setup == "acl, default acl";
+        if ((ownAcl || defaultAcl) && !m_hasAcls)
             QSKIP("the test folder's file system takes no ACL (or setfacl is missing)");
         if (setup == "attributes" && !m_hasUserAttributes)
             QSKIP("the test folder's file system takes no user.* attributes");
@@ -758,15 +761,15 @@ private slots:
         const QByteArray file = bytesOf(path);
         QVERIFY(QDir(here.path()).mkdir("case"));
         make(path, "old bytes\r\n", 0640);
-        if (setup == "acl") {
+        if (ownAcl)
             QCOMPARE(QProcess::execute("setfacl", {"-m", "u:65534:rw,g::r,m::rw", path}), 0);
-        } else if (setup == "attributes") {
+        if (defaultAcl)
+            QCOMPARE(QProcess::execute("setfacl", {"-d", "-m", "u:65534:rwx", folder}), 0);
+        if (setup == "attributes") {
             const QByteArray binary("\0\x01\xff\n", 4), large(3000, 'v');
             QCOMPARE(::setxattr(file.constData(), "user.origin", "lead sheet", 10, 0), 0);
             QCOMPARE(::setxattr(file.constData(), "user.binary", binary.constData(), 4, 0), 0);
             QCOMPARE(::setxattr(file.constData(), "user.large", large.constData(), std::size_t(large.size()), 0), 0);
-        } else if (setup == "default acl") {
-            QCOMPARE(QProcess::execute("setfacl", {"-d", "-m", "u:65534:rwx", folder}), 0);
         } else if (setup == "hard link") {
             QCOMPARE(::link(file.constData(), bytesOf(folder + "/other.ldb").constData()), 0);
         } else if (setup == "security") {

@@ -21,10 +21,10 @@ class TestStageRoll : public QObject {
                 roll.pause(t);
             else if (op == "toggle")
                 roll.toggle(t);
-            else if (op == "faster")
-                roll.faster(t);
+            else if (op == "faster") // as the stage's keys step it
+                roll.setPace(t, StageRoll::nextPace(roll.pace()));
             else if (op == "slower")
-                roll.slower(t);
+                roll.setPace(t, StageRoll::previousPace(roll.pace()));
             else if (op == "pace")
                 roll.setPace(t, w[2].toInt());
             else if (op == "move")

@@ -1,9 +1,10 @@
 """The stage on two screens (Xorg's dummy driver, DUMMY0 1280x1024 at 0,0 and
-DUMMY1 1920x1080 right of it): the screen it opens on, F11, following the
-pad's roll and moving the pad with its own, a screen unplugged under it, and
-the main window's pick kept across it. Read through the X server (geometry,
-full-screen state, focus) and the accessibility tree (the stage's line, the
-pad's scroll bar, the title box)."""
+DUMMY1 1920x1080 right of it): the screen it opens on (the first time by F11,
+the one without the main window), F11, following the pad's roll and moving
+the pad with its own, a screen unplugged under it, and the main window's pick
+kept across it. Read through the X server (geometry, full-screen state,
+focus) and the accessibility tree (the stage's line, the pad's scroll bar,
+the title box)."""
 import os
 import subprocess
 import sys
@@ -71,6 +72,12 @@ def holds(what, probe, expected, seconds=1.5):
         time.sleep(0.1)
 
 
+def within(window_geometry, screen):
+    """Whether the window's top left corner is on the screen."""
+    left, top = window_geometry[:2]
+    return screen[0] <= left < screen[0] + screen[2] and screen[1] <= top < screen[1] + screen[3]
+
+
 def focused(wid):
     wait_for(f"window {wid} to have the focus", lambda: active_window() == wid)
 
@@ -90,6 +97,27 @@ for name, option, screen in STARTS:
         finally:
             stop(proc)
     case(name, opens)
+
+FIRST_F11 = [
+    # name, where the main window is moved first (None: where it opens, on the first screen), the stage's screen
+    ("the first F11 opens the stage on the screen without the main window", None, SECOND),
+    ("the first F11 with the main window moved to the second screen opens it on the first", (1500, 100), FIRST),
+]
+for name, move_to, screen in FIRST_F11:
+    def first_f11():
+        proc = start()  # nothing kept: no screen of its own yet
+        try:
+            main = x_window("Versidra")
+            if move_to:
+                x("windowmove", "--sync", main, *map(str, move_to))
+            other = FIRST if screen == SECOND else SECOND
+            wait_for(f"the main window on the screen at {other}", lambda: within(geometry(main), other))
+            activate(main)
+            keys("F11")
+            focused(on_screen(screen))
+        finally:
+            stop(proc)
+    case(name, first_f11)
 
 proc = start("--stage=2")
 try:

@@ -304,13 +304,22 @@ private slots:
         QCOMPARE(Saved, saved);
     }
 
+    void pickRoads_data()
+    {
+        QTest::addColumn<int>("enter");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
     void pickRoads()
     {
+        QFETCH(int, enter);
+        QFETCH(int, modifiers);
         perform("rec A fa");
         perform("rec B fb");
         // Typing a title, Enter included, is no pick.
         perform("title B");
-        QTest::keyClick(RegSheet->Judul, Qt::Key_Return);
+        QTest::keyClick(RegSheet->Judul, Qt::Key(enter), Qt::KeyboardModifiers(modifiers));
         QVERIFY(!RegSheet->store().Picked);
         QCOMPARE(RegSheet->FileLagu->text(), "");
         QCOMPARE(RegSheet->Judul->count(), 2);

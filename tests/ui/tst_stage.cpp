@@ -96,9 +96,23 @@ class TestStage : public QObject {
             return nullptr;
         return stage;
     }
+    // Esc in the stage, and the main window active again, where F11 opens it.
+    static void closeStage(StageWindow *stage)
+    {
+        QTest::keyClick(stage, Qt::Key_Escape);
+        QTRY_VERIFY(!stage->isVisible());
+        LSheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), LSheet);
+    }
     static int accessibleValue(StageWindow *stage)
     {
         return QAccessible::queryAccessibleInterface(stage)->valueInterface()->currentValue().toInt();
+    }
+    // The accessible value's range, "minimum..maximum": the stage's lines.
+    static QString accessibleRange(StageWindow *stage)
+    {
+        QAccessibleValueInterface *value = QAccessible::queryAccessibleInterface(stage)->valueInterface();
+        return value->minimumValue().toString() + ".." + value->maximumValue().toString();
     }
     // Whether the row under the reading line is white across its middle: a line of blocks is there.
     static bool blocksAtReadingLine(StageWindow *stage)
@@ -120,6 +134,19 @@ class TestStage : public QObject {
             for (int x = 0; x < a.width(); ++x)
                 largest = qMax(largest, qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
         return largest;
+    }
+    // What the window shows now, as the strips drawn since it opened made it; grab() would draw it all afresh.
+    static QImage onScreen(QWidget *w) { return w->screen()->grabWindow(w->winId()).toImage(); }
+    // How many pixels of two pictures of one size differ by more than threshold in grey.
+    static int differingPixels(const QImage &a, const QImage &b, int threshold)
+    {
+        if (a.size() != b.size())
+            return a.width() * a.height();
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > threshold;
+        return differing;
     }
     // Whether the reading line is across the stage: dim, neither black nor white, at one third of its height.
     static bool readingLineDrawn(StageWindow *stage)
@@ -206,6 +233,7 @@ private slots:
         QVERIFY(stage);
         QCOMPARE(stage->lineCount(), 40); // the lines to read: not the empty one after the last line break
         QCOMPARE(accessibleValue(stage), 1);
+        QCOMPARE(accessibleRange(stage), "1..40");
         QVERIFY(blocksAtReadingLine(stage));
 
         padPosition()->setValue(16 * 5 + 8); // half-way into line 6, an empty one
@@ -226,12 +254,34 @@ private slots:
         QTRY_VERIFY(!blocksAtReadingLine(stage));
         QCOMPARE(accessibleValue(stage), 7);
         QCOMPARE(stage->lineCount(), 41);
+        QCOMPARE(accessibleRange(stage), "1..41");
 
         // The pad's roll: the stage follows, line after line.
         LSheet->Speed->setValue(9);
         QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
         QTRY_VERIFY(accessibleValue(stage) >= 4);
         QVERIFY(LSheet->Timer1->isActive());
+    }
+
+    // Closed, the stage is only hidden: what the pad got meanwhile, by Show or by an edit, shows when it opens again.
+    void showsWhatChangedWhileClosed()
+    {
+        const QString path = stripes(40);
+        show(path);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QVERIFY(blocksAtReadingLine(stage));
+        closeStage(stage);
+        Fixture::write(path, "\r\n" + kBlocks.toUtf8() + "\r\n"); // an empty line first
+        show(path);
+        QVERIFY(openStage());
+        QCOMPARE(stage->lineCount(), 2); // to read: the empty line after the last break is none
+        QVERIFY(!blocksAtReadingLine(stage));
+        closeStage(stage);
+        QTextCursor(LSheet->LyricPad->document()).insertText(kBlocks); // on the empty first line
+        QVERIFY(openStage());
+        QCOMPARE(stage->lineCount(), 2);
+        QVERIFY(blocksAtReadingLine(stage));
     }
 
     // Between the pad's ticks the stage glides: it moves at frames far more often than the pad's 20 ticks a second.
@@ -280,7 +330,6 @@ private slots:
         QVERIFY(expected != unmirrored.grab().toImage()); // the check can tell
         // Moved a few pixels at a time and drawn strip by strip, what is on the screen stays the flipped picture.
         LSheet->LyricPad->resize(LSheet->LyricPad->width(), 400);
-        const auto onScreen = [](QWidget *w) { return w->screen()->grabWindow(w->winId()).toImage(); };
         for (int position = 1, last = 0; position <= 12; ++position, last = unmirrored.offset()) {
             padPosition()->setValue(position);
             QTRY_VERIFY(unmirrored.offset() > last);
@@ -337,6 +386,48 @@ private slots:
         QCOMPARE(text.map().top(1), 100.0); // "before" takes one row
     }
 
+    // On a screen of scale 2 the stage shows what it shows at scale 1, at twice the pixels: each row's
+    // picture whole, the reading line at its height and across the stage, also turned through a mirror.
+    void pictureAtScale2_data()
+    {
+        QTest::addColumn<int>("mirror");
+        QTest::addColumn<int>("lineTop"); // the reading line's first row, at scale 1: it is two rows high
+        QTest::newRow("no mirror") << int(Stage::Mirror::None) << 800 / 3 - 1;
+        QTest::newRow("both") << int(Stage::Mirror::Both) << 800 - 800 / 3 - 1;
+    }
+    void pictureAtScale2()
+    {
+        QFETCH(int, mirror);
+        QFETCH(int, lineTop);
+        StageText text;
+        text.setGeometry(800, 88);
+        text.replace(0, 0, {kBlocks, "", kTwoRows, kBlocks + ' ' + kOneNarrowRow, "", kBlocks, "", kBlocks, kBlocks});
+        text.layOut(0, 9);
+        const Stage::Scene scene{QSize(800, 800), 150, Stage::Mirror(mirror), QString(), QFont()};
+        const auto painted = [&](int scale) {
+            QImage picture(scene.size * scale, QImage::Format_RGB32);
+            picture.setDevicePixelRatio(scale);
+            picture.fill(Qt::red);
+            QPainter painter(&picture);
+            Stage::paint(painter, QRegion(QRect(QPoint(), scene.size)), text, scene);
+            return picture;
+        };
+        const QImage once = painted(1), fine = painted(2);
+        // Each 2 x 2 pixels of the finer picture, averaged: the same picture, but for the type's smoothing at its edges.
+        const QImage twice = fine.scaled(scene.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int apart = differingPixels(once, twice, 64);
+        QVERIFY2(apart <= once.width() * once.height() / 200, qPrintable(QString("%1 pixels differ").arg(apart)));
+        // The reading line four pixel rows high at scale 2, each lit across the whole width, and no more.
+        QString lit;
+        for (int row = 2 * lineTop - 1; row <= 2 * lineTop + 4; ++row) {
+            int dim = 0;
+            for (int x = 0; x < fine.width(); ++x)
+                dim += qGray(fine.pixel(x, row)) >= 80;
+            lit += dim == fine.width() ? '+' : '-';
+        }
+        QCOMPARE(lit, "-++++-");
+    }
+
     // Rows that come into view are drawn on the pictures of rows no longer kept: after jumps through
     // more lines than are kept, what shows is what a stage that never drew anything else shows.
     void rowsDrawnOverOthersShowOnlyTheirOwn()
@@ -362,6 +453,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QTRY_COMPARE(fresh.readingLine(), 361);
         QCOMPARE(travelled.grab().toImage(), fresh.grab().toImage());
+    }
+
+    // The pictures of the rows last drawn are kept, about 24 MB of them; those of rows no longer kept are
+    // given back, also when lines pasted above them moved them.
+    void picturesKeptAfterEditsAbove()
+    {
+        StageText text;
+        text.setGeometry(1000, 100); // a row's picture is 400,000 bytes: 60 of them
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QString("Line %1").arg(i);
+        text.replace(0, 0, lines);
+        text.layOut(0, 400);
+        QImage screen(1000, 1000, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        const QStringList verse(10, "pasted above");
+        for (int pass = 0; pass < 30; ++pass) {
+            const int top = pass * 20 * 100; // ten lines on from the last, and the ten pasted since
+            text.draw(painter, -top, top, top + 1000, 1);
+            text.replace(0, 0, verse);
+            text.layOut(0, 10);
+        }
+        QVERIFY(text.rowsDrawn() >= 30 * 10);
+        QVERIFY2(text.bytesKept() <= 24'000'000, qPrintable(QString::number(text.bytesKept())));
     }
 
     // A line is laid out when asked for; until then it has an estimate and nothing of it is drawn.
@@ -852,6 +967,10 @@ private slots:
         QVERIFY(!stage->rolling());
         QTRY_VERIFY(padPosition()->value() >= 16 * 2);
         QTRY_COMPARE(accessibleValue(stage), padPosition()->value() / 16 + 1);
+        // While the pad rolls, Space does not start the stage's roll: both would fight over the view.
+        QTest::keyClick(stage, Qt::Key_Space);
+        QVERIFY(!stage->rolling());
+        QVERIFY(LSheet->Timer1->isActive());
         QTest::keyClick(stage, Qt::Key_F6); // pauses the roll that runs: the pad's
         QVERIFY(!LSheet->Timer1->isActive());
     }
@@ -896,6 +1015,24 @@ private slots:
         QCOMPARE(LSheet->Timer1->isActive(), padRolls);
         if (before != "pad")
             QVERIFY2(accessibleValue(stage) >= line, "the stage went back");
+    }
+
+    // Closed while it rolls, it opens again paused, at the pad's place.
+    void closedWhileRollingOpensPaused()
+    {
+        keep("[stage]\npace=200\n");
+        show(stripes(100));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTRY_VERIFY(accessibleValue(stage) >= 3);
+        closeStage(stage);
+        const int padAt = padPosition()->value();
+        QVERIFY(openStage());
+        QVERIFY(!stage->rolling());
+        QCOMPARE(stage->accessibleDescription(), "200 lines per minute, paused, 9 lines on the stage, mirror none");
+        QCOMPARE(accessibleValue(stage), padAt / 16 + 1);
+        QCOMPARE(padPosition()->value(), padAt);
     }
     void handScrollDuringTheStageRoll()
     {
@@ -1022,6 +1159,45 @@ private slots:
         QCOMPARE(LSheet->Judul->currentIndex(), 1);
     }
 
+    // A new pace shows in the value line at once, also while the stage stands still; while it rolls, the
+    // value line stands still at the bottom (at the top, turned upside down) as the text moves under it.
+    void valueLineStandsStill_data()
+    {
+        QTest::addColumn<QString>("mirror");
+        QTest::newRow("no mirror") << "none";
+        QTest::newRow("upside down") << "vertical";
+    }
+    void valueLineStandsStill()
+    {
+        QFETCH(QString, mirror);
+        keep("[stage]\npace=190\nmirror=" + mirror.toLatin1() + "\n");
+        show(stripes(200));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const QRect band = Stage::mirrorTransform(stage->settings().mirror, stage->size())
+                               .mapRect(Stage::valueRect(stage->size()));
+        // The value's grey letters, in the band as grab() draws the whole window afresh.
+        const auto valueShown = [&] {
+            const QImage drawn = stage->grab().toImage().copy(band);
+            int grey = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    grey += drawn.pixel(x, y) == qRgb(170, 170, 170);
+            return grey > 50;
+        };
+        QTest::keyClick(stage, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QVERIFY(valueShown());
+        QVERIFY(largestDifference(onScreen(stage).copy(band), stage->grab().toImage().copy(band)) <= 8);
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTest::keyClick(stage, Qt::Key_Up);
+        const int from = stage->offset();
+        QTRY_VERIFY(stage->offset() >= from + 40);
+        QCoreApplication::processEvents();
+        QVERIFY(valueShown());
+        QVERIFY(largestDifference(onScreen(stage).copy(band), stage->grab().toImage().copy(band)) <= 8);
+    }
+
     // Whatever the file holds, or if it cannot be read, the stage starts with the defaults.
     void settingsDefaults_data()
     {
@@ -1100,39 +1276,58 @@ private slots:
         QFile::remove(settingsFile() + ".too-large");
     }
 
-    // What each key changes is kept for the next run, on the disk.
+    // What each key changes is kept for the next run, on the disk; the pace and the type size stop at their ends.
     void settingsKept_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QByteArray>("line"); // in the file
-        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
-        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
-        QTest::newRow("+") << int(Qt::Key_Plus) << 0 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
-        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
-        QTest::newRow("M") << int(Qt::Key_M) << 0 << "pace 20, lines 9, mirror horizontal"
+        const int shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 1 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 1 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
+        QTest::newRow("+") << int(Qt::Key_Plus) << 0 << 1 << "pace 22, lines 9, mirror none" << QByteArray("pace=22");
+        QTest::newRow("+ typed with Shift") << int(Qt::Key_Plus) << shift << 1 << "pace 22, lines 9, mirror none"
+                                            << QByteArray("pace=22");
+        QTest::newRow("= (the + key without Shift)") << int(Qt::Key_Equal) << 0 << 1 << "pace 22, lines 9, mirror none"
+                                                     << QByteArray("pace=22");
+        QTest::newRow("-") << int(Qt::Key_Minus) << 0 << 1 << "pace 18, lines 9, mirror none" << QByteArray("pace=18");
+        QTest::newRow("M") << int(Qt::Key_M) << 0 << 1 << "pace 20, lines 9, mirror horizontal"
                            << QByteArray("mirror=horizontal");
-        QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << int(Qt::ControlModifier) << "pace 20, lines 8, mirror none"
+        QTest::newRow("Ctrl+Plus") << int(Qt::Key_Plus) << ctrl << 1 << "pace 20, lines 8, mirror none"
                                    << QByteArray("lines=8");
-        QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << int(Qt::ControlModifier)
-                                    << "pace 20, lines 10, mirror none" << QByteArray("lines=10");
+        QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << 1 << "pace 20, lines 8, mirror none"
+                                << QByteArray("lines=8");
+        QTest::newRow("Ctrl+Minus") << int(Qt::Key_Minus) << ctrl << 1 << "pace 20, lines 10, mirror none"
+                                    << QByteArray("lines=10");
+        QTest::newRow("Up to the fastest, 200") << int(Qt::Key_Up) << 0 << 30 << "pace 200, lines 9, mirror none"
+                                                << QByteArray("pace=200");
+        QTest::newRow("Down to the slowest, 2") << int(Qt::Key_Down) << 0 << 30 << "pace 2, lines 9, mirror none"
+                                                << QByteArray("pace=2");
+        QTest::newRow("Ctrl+Plus to the largest type, 4 lines") << int(Qt::Key_Plus) << ctrl << 8
+                                                                << "pace 20, lines 4, mirror none" << QByteArray("lines=4");
+        QTest::newRow("Ctrl+Minus to the smallest type, 30 lines") << int(Qt::Key_Minus) << ctrl << 25
+                                                                   << "pace 20, lines 30, mirror none"
+                                                                   << QByteArray("lines=30");
     }
     void settingsKept()
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(int, presses);
         QFETCH(QString, kept);
         QFETCH(QByteArray, line);
         StageWindow *stage = openStage();
         QVERIFY(stage);
-        QTest::keyClick(stage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(stage, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTest::keyClick(stage, Qt::Key_Escape);
         const Stage::Settings s = Stage::Settings::load();
         QCOMPARE(QString("pace %1, lines %2, mirror %3").arg(s.pace).arg(s.lines).arg(Stage::mirrorName(s.mirror)), kept);
         QCOMPARE(s.screen, QString()); // one screen: no choice to keep
         const QByteArray onDisk = Fixture::contents(settingsFile());
-        QVERIFY2(onDisk.contains(line), onDisk);
+        QVERIFY2(onDisk.contains(line + '\n'), onDisk);
     }
 
     // A run of pace keys waits for no disk, however slow its syncs: the settings
@@ -1190,22 +1385,38 @@ private slots:
         QCOMPARE(stage->settings().lines, lines);
     }
 
-    // The command line wins over what was kept, and is kept.
+    // The command line wins over what was kept, and is kept; a mirror given alone too, for the stage opened later.
+    void commandLineWins_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("keptScreen");
+        QTest::newRow("--stage=1 --mirror=both") << true << "1" << QGuiApplication::screens().first()->name();
+        QTest::newRow("--mirror=both alone") << false << "" << "";
+    }
     void commandLineWins()
     {
+        QFETCH(bool, open);
+        QFETCH(QString, screen);
+        QFETCH(QString, keptScreen);
         keep("[stage]\nmirror=vertical\npace=30\n");
         Stage::StartRequest request;
-        request.open = true;
-        request.screen = "1";
+        request.open = open;
+        request.screen = screen;
         request.mirrorGiven = true;
         request.mirror = Stage::Mirror::Both;
-        Stage::openAtStart(request, [] { return LSheet->stage(); });
+        bool made = false;
+        Stage::openAtStart(request, [&] {
+            made = true;
+            return LSheet->stage();
+        });
+        QCOMPARE(made, open);
         StageWindow *stage = LSheet->stage();
-        QTRY_VERIFY(stage->isVisible());
+        QCOMPARE(stage->isVisible(), open);
         QCOMPARE(stage->settings().mirror, Stage::Mirror::Both);
         QCOMPARE(stage->settings().pace, 30);
         QCOMPARE(Stage::Settings::load().mirror, Stage::Mirror::Both);
-        QCOMPARE(Stage::Settings::load().screen, QGuiApplication::screens().first()->name());
+        QCOMPARE(Stage::Settings::load().screen, keptScreen);
     }
 };
 

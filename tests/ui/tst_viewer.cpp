@@ -399,12 +399,19 @@ private slots:
     void everyRollShowsTheTopOfTheText_data()
     {
         QTest::addColumn<QString>("start");
-        QTest::newRow("the roll button") << "roll";
-        QTest::newRow("Show") << "Show";
+        QTest::addColumn<QString>("typed");  // on a last line, after the lines added
+        QTest::addColumn<int>("boxLeft");    // the box's horizontal position after: Show and the roll leave it
+        const QString wide(100, 'w');        // past the pad's width: its own view scrolls right
+        QTest::newRow("the roll button") << "roll" << "" << 0;
+        QTest::newRow("Show") << "Show" << "" << 0;
+        QTest::newRow("the roll button after typing past the pad's width") << "roll" << wide << 16;
+        QTest::newRow("Show after typing past the pad's width") << "Show" << wide << 16;
     }
     void everyRollShowsTheTopOfTheText()
     {
         QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(int, boxLeft);
         const QString path = lyric("grown.txt", linesOf(20));
         showFile(path);
         // Lines added past the pad's height: the pad's own view scrolls to follow the caret.
@@ -412,7 +419,9 @@ private slots:
         LSheet->LyricPad->moveCursor(QTextCursor::End);
         for (int i = 0; i < 6; ++i)
             QTest::keyClick(LSheet->LyricPad, Qt::Key_Return);
+        QTest::keyClicks(LSheet->LyricPad, typed);
         QVERIFY(LSheet->LyricPad->verticalScrollBar()->value() > 0);
+        QCOMPARE(LSheet->LyricPad->horizontalScrollBar()->value() > 0, !typed.isEmpty());
         if (start == "roll") {
             QTest::mouseClick(LSheet->Gulung, Qt::LeftButton);
         } else {
@@ -421,10 +430,11 @@ private slots:
         }
         QCOMPARE(position(), 0);
         QCOMPARE(LSheet->LyricPad->verticalScrollBar()->value(), 0);
-        // The first line is at the top of what shows.
+        QCOMPARE(LSheet->LyricPad->horizontalScrollBar()->value(), 0);
+        // The first line is at the top of what shows, the pad's own view at the lines' beginnings.
         const QPoint top = LSheet->LyricPad->mapTo(LSheet->ScrollBox1->viewport(), QPoint(0, 0));
-        QCOMPARE(top, QPoint(0, 0));
-        QCOMPARE(LSheet->LyricPad->cursorForPosition(QPoint(5, 5)).blockNumber(), 0);
+        QCOMPARE(top, QPoint(-boxLeft, 0));
+        QCOMPARE(LSheet->LyricPad->cursorForPosition(QPoint(1, 5)).position(), 0);
     }
 
     void theViewFollowsTheCaret_data()
