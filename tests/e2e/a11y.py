@@ -237,8 +237,8 @@ def clipboard_targets():
 
 def empty_clipboard():
     """An empty text on the clipboard (xclip serves it until another program takes the clipboard)."""
-    subprocess.run(["xclip", "-selection", "clipboard"], input=b"", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=True)
+    subprocess.run(["xclip", "-selection", "clipboard"], input=b"", stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
 
 
 def double_click_word(node, word):

@@ -27,14 +27,18 @@ xs_start() {
     xs_window_manager
 }
 
-# openbox on $DISPLAY, waited for until it manages the screen.
+# openbox on $DISPLAY, waited for until it manages the screen and says what it
+# supports: xdotool activates no window before openbox lists _NET_ACTIVE_WINDOW,
+# which it does a moment after it has taken the screen.
 xs_window_manager() {
     openbox --sm-disable >/dev/null 2>&1 &
     XS_PIDS+=($!)
+    local ready=
     for _ in $(seq 600); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && ready=1 && break
         sleep 0.05
     done
+    [ -n "$ready" ] || fail "openbox did not take the screen"
     export QT_QPA_PLATFORM=xcb
     unset QT_SCALE_FACTOR
 }
