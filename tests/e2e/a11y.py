@@ -51,6 +51,16 @@ def wait_for(what, probe, timeout=WAIT):
     raise Failure("timed out waiting for " + what)
 
 
+def holds(what, probe, expected, seconds=1.5):
+    """What the program shows once it has answered a change has to last: it may still be at work."""
+    end = time.time() + seconds
+    while time.time() < end:
+        found = probe()
+        if found != expected:
+            raise Failure(f"{what}: {found}, not {expected}")
+        time.sleep(0.05)
+
+
 def app(name):
     def probe():
         for a in pyatspi.Registry.getDesktop(0):

@@ -2,10 +2,9 @@
 where the user drags it, and shown again where it was when it closed."""
 import subprocess
 import sys
-import time
 
-from a11y import (Failure, focused, frame_extents, frame_of, pointer_to, press, start, wait_for, work_folder, x_gone,
-                  x_window)
+from a11y import (Failure, focused, frame_extents, frame_of, holds, pointer_to, press, start, wait_for, work_folder,
+                  x_gone, x_window)
 
 program = sys.argv[1]
 ABOUT = "About it"
@@ -23,11 +22,7 @@ def frame_at(where, at, failure):
 
 def stays_at(left, top, failure):
     """The frame stays there for a second: a box that jumps back does so at the move's first report."""
-    end = time.time() + 1
-    while time.time() < end:
-        if frame_of(ABOUT)[:2] != (left, top):
-            raise Failure(f"{failure}: to {frame_of(ABOUT)[:2]}")
-        time.sleep(0.05)
+    holds(failure, lambda: frame_of(ABOUT)[:2], (left, top), seconds=1)
 
 
 def open_about():

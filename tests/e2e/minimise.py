@@ -3,9 +3,8 @@ restoring brings it back; a hidden sheet stays hidden. The two windows stay
 free of each other in the stacking order."""
 import subprocess
 import sys
-import time
 
-from a11y import Failure, activate, press, shown, stacking, start, wait_for, work_folder, x, x_window
+from a11y import Failure, activate, holds, press, shown, stacking, start, wait_for, work_folder, x, x_window
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
@@ -18,16 +17,6 @@ def sheet_state():
 
 def focus_now():
     return (x("getwindowfocus") or [None])[0]
-
-
-def holds(what, probe, expected, seconds=1):
-    """What was reached has to last: a program still at work may change it."""
-    end = time.time() + seconds
-    while time.time() < end:
-        found = probe()
-        if found != expected:
-            raise Failure(f"{what}: {found}, not {expected}")
-        time.sleep(0.05)
 
 
 def minimise():
@@ -81,7 +70,8 @@ try:
                 raise Failure(f"the focus is in {focus_now()}, not the main window")
         # Once there, the sheet's state lasts while the window manager and the program settle,
         # and so does the focus.
-        holds("the sheet, and the window focused", lambda: (sheet_state(), focus and focus_now()), (state, focus))
+        holds("the sheet, and the window focused", lambda: (sheet_state(), focus and focus_now()), (state, focus),
+              seconds=1)
         print(f"ok: {name}", flush=True)
 
     # Free stacking: whichever window was activated last is on top.

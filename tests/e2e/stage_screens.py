@@ -8,10 +8,9 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
-from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, geometry, keys,
+from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, geometry, holds, keys,
                   shown, song_folder, value, wait_for, walk, window, x_gone, x_window)
 
 program = sys.argv[1]
@@ -53,16 +52,6 @@ def on_screen(screen):
         found = shown("Stage")
         raise Failure(f"the stage is at {geometry(found[0]) if found else 'no window'}, "
                       f"full screen: {bool(found) and full_screen(found[0])}, not full screen at {screen}")
-
-
-def holds(what, probe, expected, seconds=1.5):
-    """What the program shows once it has answered a change has to last: it may still be at work."""
-    end = time.time() + seconds
-    while time.time() < end:
-        found = probe()
-        if found != expected:
-            raise Failure(f"{what}: {found}, not {expected}")
-        time.sleep(0.1)
 
 
 def focused(wid):
