@@ -12,7 +12,7 @@ runs=${2:-11}
 here=$(dirname "$(realpath "$0")")
 . "$here/median.sh"
 . "$here/../tests/e2e/xsession.sh"
-xs_work_folder
+XS_WORK=$(mktemp -d) # removed when the session ends
 xs_start
 export XDG_CONFIG_HOME="$XS_WORK/config"
 awk 'BEGIN { printf "[stage]\npace=30\n[other]\n"; for (i = 0; i < 450000; i++) printf "key%06d=%0100d\n", i, i }' \

@@ -11,7 +11,7 @@ here=$(dirname "$0")
 program=$(realpath "$1")/bench/bench_stage
 . "$here/median.sh"
 . "$here/../tests/e2e/xsession.sh"
-xs_work_folder
+XS_WORK=$(mktemp -d) # removed when the session ends
 XS_SCREEN=1920x1080x24 xs_start
 xs_accessibility_bus
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$XS_WORK"

@@ -1,6 +1,8 @@
 """Helpers for the end-to-end runs: the program's accessibility tree (AT-SPI)
 and real X input (xdotool)."""
+import atexit
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -47,6 +49,16 @@ def wait_for(what, probe, timeout=WAIT):
             return found
         time.sleep(0.1)
     raise Failure("timed out waiting for " + what)
+
+
+def holds(what, probe, expected, seconds=1.5):
+    """What the program shows once it has answered a change has to last: it may still be at work."""
+    end = time.time() + seconds
+    while time.time() < end:
+        found = probe()
+        if found != expected:
+            raise Failure(f"{what}: {found}, not {expected}")
+        time.sleep(0.05)
 
 
 def app(name):
@@ -120,17 +132,27 @@ def click(node):
     time.sleep(0.25)
 
 
-def frame_of(title):
-    """Outer frame (left, top, width, height) of the window titled so, as the window manager draws it."""
-    wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                         capture_output=True, text=True, check=True).stdout.split()[0]
-    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
-    field = lambda k: int(info.split(k)[1].split()[0])
+def frame_extents(wid):
+    """The widths (left, right, top, bottom) of the frame the window manager draws around the window."""
     ext = subprocess.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
                          check=True).stdout.split("=")[1].replace(",", " ").split()
-    l, r, t, b = map(int, ext)
-    return (field("Absolute upper-left X:") - l, field("Absolute upper-left Y:") - t,
-            field("Width:") + l + r, field("Height:") + t + b)
+    return tuple(map(int, ext))
+
+
+def geometry(wid):
+    """The client area (left, top, width, height) of the window on the screen, without the frame."""
+    # xwininfo, not xdotool: xdotool counts the frame offset twice for reparented windows.
+    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
+    field = lambda k: int(info.split(k)[1].split()[0])
+    return (field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:"))
+
+
+def frame_of(title):
+    """Outer frame (left, top, width, height) of the window titled so, as the window manager draws it."""
+    wid = shown(title)[0]
+    left, top, width, height = geometry(wid)
+    l, r, t, b = frame_extents(wid)
+    return (left - l, top - t, width + l + r, height + t + b)
 
 
 # Plain X helpers for the window-manager tests: windows by their exact title.
@@ -138,15 +160,25 @@ def x(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.split()
 
 
+def shown(title):
+    """The ids of the windows titled exactly so that are mapped on the screen (none while hidden or minimised)."""
+    return x("search", "--onlyvisible", "--name", f"^{title}$")
+
+
 def x_window(title, timeout=WAIT):
     """The id of the visible window titled exactly so, waiting for it."""
-    return wait_for(f'the X window "{title}"',
-                    lambda: (x("search", "--onlyvisible", "--name", f"^{title}$") or [None])[0], timeout)
+    return wait_for(f'the X window "{title}"', lambda: (shown(title) or [None])[0], timeout)
 
 
 def x_gone(title, timeout=WAIT):
-    wait_for(f'the X window "{title}" to close', lambda: not x("search", "--onlyvisible", "--name", f"^{title}$"),
-             timeout)
+    wait_for(f'the X window "{title}" to close', lambda: not shown(title), timeout)
+
+
+def stacking():
+    """The window manager's client windows from the bottom of the stack to the top, as xdotool names them."""
+    listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True,
+                            check=True).stdout
+    return [str(int(w, 16)) for w in listed.split("#")[1].replace(",", " ").split()]
 
 
 def focused(title, other_than=None):
@@ -170,15 +202,9 @@ def activate(wid):
     wait_for(f"window {wid} to have the keyboard", lambda: (x("getwindowfocus") or [None])[0] == wid)
 
 
-def client_origin(wid):
-    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
-    return (int(info.split("Absolute upper-left X:")[1].split()[0]),
-            int(info.split("Absolute upper-left Y:")[1].split()[0]))
-
-
 def click_at(wid, left, top):
     """A real click at left, top within the client area of the window."""
-    ox, oy = client_origin(wid)
+    ox, oy, _, _ = geometry(wid)
     pointer_to(ox + left, oy + top)
     subprocess.run(["xdotool", "click", "1"], check=True)
     time.sleep(0.25)
@@ -213,6 +239,18 @@ def clipboard():
     return got.stdout.decode() if got.returncode == 0 else None
 
 
+def clipboard_targets():
+    """The forms the X clipboard's owner offers its content in, or None while nobody offers one."""
+    got = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"], capture_output=True, text=True)
+    return got.stdout.split() if got.returncode == 0 else None
+
+
+def empty_clipboard():
+    """An empty text on the clipboard (xclip serves it until another program takes the clipboard)."""
+    subprocess.run(["xclip", "-selection", "clipboard"], input=b"", stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+
+
 def double_click_word(node, word):
     """A real double click on the first occurrence of word in the text node, where it stands on the screen."""
     t = node.queryText()
@@ -222,10 +260,17 @@ def double_click_word(node, word):
                     "1"], check=True)
 
 
+def work_folder(prefix):
+    """A fresh folder for the run's files, removed when the run ends."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, work, ignore_errors=True)
+    return work
+
+
 def song_folder(prefix, lines, line=b"line %d", more=b""):
     """A fresh folder holding long.txt, a lyric of `lines` numbered lines ended by CR LF, and
     songs.ldb: "Song" for that lyric by its whole path, then the records in `more`."""
-    work = tempfile.mkdtemp(prefix=prefix)
+    work = work_folder(prefix)
     lyric = os.path.join(work, "long.txt")
     with open(lyric, "wb") as f:
         f.write(b"".join(line % i + b"\r\n" for i in range(1, lines + 1)))

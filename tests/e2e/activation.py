@@ -4,17 +4,16 @@ box (and so drops the pick), which is how each row is read here."""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import pyatspi
 from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, focused, keys,
-                  open_file, start, type_text, wait_for, window, x, x_gone, x_window)
+                  open_file, shown, start, type_text, wait_for, window, work_folder, x_gone, x_window)
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
 MAIN_EMPTY = (380, 60)  # under Reg., above the lyric view
-work = tempfile.mkdtemp(prefix="versidra-activation-")
+work = work_folder("versidra-activation-")
 for name, data in {"songs.ldb": b"Song;song.lyr\nOther;other.lyr\n", "long.ldb": b"x" * 5000 + b"\n",
                    "ro.ldb": b"old\n"}.items():
     with open(os.path.join(work, name), "wb") as f:
@@ -23,7 +22,7 @@ os.chmod(os.path.join(work, "ro.ldb"), 0o444)
 
 
 def boxes_named(title):
-    return len(x("search", "--onlyvisible", "--name", f"^{title}$"))
+    return len(shown(title))
 
 
 def close_error_box():

@@ -10,10 +10,10 @@ import tempfile
 import time
 
 import pyatspi
-from a11y import Failure, case, exit_code, find, keys, wait_for, walk
+from a11y import Failure, case, exit_code, find, geometry, keys, shown, wait_for, walk, work_folder
 
 program, version = sys.argv[1], sys.argv[2]
-work = tempfile.mkdtemp(prefix="versidra-command-line-")
+work = work_folder("versidra-command-line-")
 CATALOGUES = {
     b"songs.ldb": b"Amazing Grace;grace.txt\r\nSecond;second.lyr\r\n",
     "Chansons d’été.ldb".encode(): "Sous le ciel;ciel.txt\r\nL’été;été.lyr\r\n".encode(),
@@ -25,8 +25,8 @@ CATALOGUES = {
 for name, data in CATALOGUES.items():
     with open(os.path.join(work.encode(), name), "wb") as f:
         f.write(data)
-runtime = tempfile.mkdtemp(prefix="versidra-runtime-")  # Qt warns on stderr without one
-config = tempfile.mkdtemp(prefix="versidra-config-")  # the stage's settings, forgotten before each row
+runtime = work_folder("versidra-runtime-")  # Qt warns on stderr without one
+config = work_folder("versidra-config-")  # the stage's settings, forgotten before each row
 ENV = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8",
            XDG_CONFIG_HOME=config)
 NO_DISPLAY = {k: v for k, v in ENV.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -139,13 +139,11 @@ def check_stage(versidra, mirror):
         raise Failure(f"the stage says {stage.description!r}, not mirror {mirror}")
     if stage.queryValue().currentValue != 1:
         raise Failure(f"the stage stands at line {stage.queryValue().currentValue}, not at the first")
-    wid = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Stage$"], capture_output=True,
-                         text=True).stdout.split()[0]
     root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
-    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
-    size = lambda s: tuple(int(s.split(k)[1].split()[0]) for k in ("Width:", "Height:"))
-    if size(info) != size(root):
-        raise Failure(f"the stage is {size(info)}, the screen {size(root)}")
+    screen = tuple(int(root.split(k)[1].split()[0]) for k in ("Width:", "Height:"))
+    size = geometry(shown("Stage")[0])[2:]
+    if size != screen:
+        raise Failure(f"the stage is {size}, the screen {screen}")
     keyboard_in(stage)
     keys("Escape")
     wait_for("the stage to close", lambda: all(w.name != "Stage" for w in showing_windows(versidra)))

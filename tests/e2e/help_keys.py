@@ -3,8 +3,8 @@ text and Ctrl+C copies its selection; neither reaches the main window's menu
 (Save As, or a copy of the lyric pad's selection)."""
 import sys
 
-from a11y import (Failure, active_window, app, case, double_click_word, exit_code, find, clipboard, press, start,
-                  text, wait_for, window, x, x_window)
+from a11y import (Failure, active_window, app, case, double_click_word, exit_code, find, clipboard, press, shown,
+                  start, text, wait_for, window, x_window)
 
 program = sys.argv[1]
 HELP = "Versidra Help: Contents"
@@ -13,7 +13,7 @@ HELP = "Versidra Help: Contents"
 def copied(what, expected):
     press("ctrl+c")
     wait_for(f"{what} on the clipboard", lambda: clipboard() == expected)
-    if x("search", "--onlyvisible", "--name", "^Save As$"):
+    if shown("Save As"):
         raise Failure("the main window's Save As opened")
 
 

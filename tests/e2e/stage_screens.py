@@ -9,11 +9,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
-from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, keys, song_folder,
-                  value, wait_for, walk, window, x, x_gone, x_window)
+from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, geometry, holds, keys,
+                  shown, song_folder, value, wait_for, walk, window, x, x_gone, x_window)
 
 program = sys.argv[1]
 FIRST = (0, 0, 1280, 1024)  # DUMMY0
@@ -38,12 +37,6 @@ def stop(proc):
     x_gone("Stage")
 
 
-def geometry(wid):
-    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
-    field = lambda k: int(info.split(k)[1].split()[0])
-    return (field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:"))
-
-
 def full_screen(wid):
     state = subprocess.run(["xprop", "-id", wid, "_NET_WM_STATE"], capture_output=True, text=True).stdout
     return "_NET_WM_STATE_FULLSCREEN" in state
@@ -52,24 +45,14 @@ def full_screen(wid):
 def on_screen(screen):
     """Waits for the stage to show full screen on the screen (left, top, width, height); its X window."""
     def probe():
-        wid = x("search", "--onlyvisible", "--name", "^Stage$")[0]
+        wid = shown("Stage")[0]
         return wid if geometry(wid) == screen and full_screen(wid) else None
     try:
         return wait_for(f"the stage full screen at {screen}", probe)
     except Failure:
-        found = x("search", "--onlyvisible", "--name", "^Stage$")
+        found = shown("Stage")
         raise Failure(f"the stage is at {geometry(found[0]) if found else 'no window'}, "
                       f"full screen: {bool(found) and full_screen(found[0])}, not full screen at {screen}")
-
-
-def holds(what, probe, expected, seconds=1.5):
-    """What the program shows once it has answered a change has to last: it may still be at work."""
-    end = time.time() + seconds
-    while time.time() < end:
-        found = probe()
-        if found != expected:
-            raise Failure(f"{what}: {found}, not {expected}")
-        time.sleep(0.1)
 
 
 def within(window_geometry, screen):
@@ -149,7 +132,7 @@ try:
         def pick_kept():
             click_at(main, *MAIN_EMPTY)  # and the pointer off the title box: click()'s --sync waits for a move
             focused(main)
-            if x("search", "--onlyvisible", "--name", "^Stage$"):
+            if shown("Stage"):
                 keys("F11")
                 x_gone("Stage")
             click(title)
@@ -172,7 +155,7 @@ try:
     bar = wait_for("the pad's vertical scroll bar", lambda: next(
         n for n in walk(view) if n.getRoleName() == "scroll bar"
         and (lambda e: e[3] > e[2])(n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))))
-    if not x("search", "--onlyvisible", "--name", "^Stage$"):
+    if not shown("Stage"):
         keys("F11")
     stage = on_screen(SECOND)
     at_pad = lambda: int(value(stage_node)) == int(value(bar)) // LINE + 1

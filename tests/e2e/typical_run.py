@@ -5,12 +5,11 @@ and check the catalogue's bytes on disk."""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 import pyatspi
 from a11y import (Failure, app, click, enabled, find, focused, frame_of, keys, text, type_text, value, wait_for, walk,
-                  window, x_gone)
+                  window, work_folder, x_gone)
 
 program, shots = sys.argv[1], sys.argv[2]
 
@@ -18,7 +17,7 @@ program, shots = sys.argv[1], sys.argv[2]
 def tall(node):
     _, _, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return h > w
-work = tempfile.mkdtemp(prefix="versidra-run-")
+work = work_folder("versidra-run-")
 lyric = os.path.join(work, "amazing grace.txt")
 with open(lyric, "wb") as f:
     f.write(b"".join(b"Amazing grace, line %d\n" % i for i in range(1, 61)))

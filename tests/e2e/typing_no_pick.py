@@ -4,11 +4,10 @@ holds what was typed, and Delete removes nothing."""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 from a11y import (Failure, activate, app, case, click_at, exit_code, focused, keys, open_file, start, type_text, wait_for,
-                  x_window)
+                  work_folder, x_window)
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
@@ -53,7 +52,7 @@ CASES = [
 ]
 
 def run(leave, expected):
-    work = tempfile.mkdtemp(prefix="versidra-typing-")
+    work = work_folder("versidra-typing-")
     catalogue = os.path.join(work, "songs.ldb")
     with open(catalogue, "wb") as f:
         f.write(OLD)

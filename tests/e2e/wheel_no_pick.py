@@ -3,10 +3,9 @@ pick: the title and the file box stay as they were."""
 import os
 import subprocess
 import sys
-import tempfile
 
 from a11y import (Failure, active_window, app, case, exit_code, find, open_file, press, start, text, type_text, wait_for,
-                  walk, window, x_window)
+                  walk, window, work_folder, x_window)
 
 program = sys.argv[1]
 SHEET = "Lyric Registration Sheet"
@@ -18,7 +17,7 @@ def title_box(sheet):
 
 
 def run(prepare, button, title, file):
-    work = tempfile.mkdtemp(prefix="versidra-wheel-")
+    work = work_folder("versidra-wheel-")
     with open(os.path.join(work, "songs.ldb"), "wb") as f:
         f.write(CATALOGUE)
     proc = start(program, work)

@@ -7,12 +7,11 @@ with an accessibility bus (tests/e2e/a11y_session.sh)."""
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from a11y import Failure, app, find, keys, wait_for, window, x_gone, x_window  # noqa: E402
+from a11y import Failure, app, find, keys, wait_for, window, work_folder, x_gone, x_window  # noqa: E402
 
-work = tempfile.mkdtemp(prefix="versidra-open-").encode()
+work = work_folder("versidra-open-").encode()
 CATALOGUES = [
     (b"songs.ldb", b"Amazing Grace;grace.txt\r\nSecond;second.lyr\r\n", ["Amazing Grace", "Second"]),
     (b"\xe9t\xe9.ldb", b"Summer;summer.txt\r\n", ["Summer"]),  # Latin-1
