@@ -25,6 +25,7 @@ void TLSheet::New1Click()
     m_catalogueFile.clear();
     m_catalogueStamp.reset();
     m_shownTitle = -1;
+    m_shownLyricFile.clear();
     Label2->setText("File");
     Label2->adjustSize();
     Gulung->setEnabled(false);

@@ -16,6 +16,7 @@ MainWindowPad::MainWindowPad(TLSheet *sheet) : StagePad(sheet), m_sheet(sheet)
     connect(sheet->Timer1, &QTimer::timeout, this, &StagePad::ticked);
     connect(sheet->Gulung, &QToolButton::clicked, this, &StagePad::rollPressed);
     connect(sheet->PauseButton, &QToolButton::clicked, this, &StagePad::rollPressed);
+    connect(sheet, &TLSheet::lyricShown, this, &StagePad::songShown);
 }
 
 QTextDocument *MainWindowPad::document() const
@@ -92,4 +93,9 @@ bool MainWindowPad::show(int index)
         shown = m_sheet->ShowClick();
     });
     return shown;
+}
+
+std::string MainWindowPad::songFile() const
+{
+    return m_sheet->shownLyricFile();
 }

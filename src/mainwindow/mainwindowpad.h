@@ -24,6 +24,7 @@ public:
     QString title(int index) const override;
     bool unsavedEdits() const override;
     bool show(int index) override;
+    std::string songFile() const override;
 
 private:
     TLSheet *m_sheet;

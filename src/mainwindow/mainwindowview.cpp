@@ -66,6 +66,8 @@ bool TLSheet::ShowClick()
         // long texts still roll to the end.
         LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
         m_shownTitle = TitleIndex;
+        m_shownLyricFile = FileName::absoluteClean(name, m_startFolder);
+        emit lyricShown();
         return true;
     } catch (const LyricFile::CannotOpen &) {
         MessageBox::show(MessageBox::Kind::Error,

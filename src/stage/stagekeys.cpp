@@ -209,10 +209,36 @@ void StageWindow::songStep(int step)
     describe();
 }
 
+void StageWindow::songShown()
+{
+    const std::optional<SongMemory::Song> song = m_settings.songs.recall(m_pad->songFile());
+    if (!song)
+        return; // a song never on the stage takes the values last set
+    m_roll.setPace(now(), song->pace);
+    m_settings.pace = m_roll.pace();
+    if (song->lines != m_settings.lines) {
+        m_settings.lines = song->lines;
+        if (isVisible()) {
+            applyGeometry(size());
+            update();
+        }
+    }
+    m_keeper.keep(m_settings);
+    describe();
+}
+
+void StageWindow::rememberSong()
+{
+    const std::string file = m_pad->songFile();
+    if (!file.empty())
+        m_settings.songs.remember({file, m_settings.pace, m_settings.lines});
+}
+
 void StageWindow::setPace(int pace)
 {
     m_roll.setPace(now(), pace);
     m_settings.pace = m_roll.pace();
+    rememberSong();
     m_keeper.keep(m_settings);
     tell(QString("%1 lines per minute").arg(m_roll.pace()));
     describe();
@@ -221,6 +247,7 @@ void StageWindow::setPace(int pace)
 void StageWindow::setLines(int lines)
 {
     m_settings.lines = std::clamp(lines, Stage::Settings::MinLines, Stage::Settings::MaxLines);
+    rememberSong();
     m_keeper.keep(m_settings);
     applyGeometry(size());
     update();

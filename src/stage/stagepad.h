@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 class QScrollBar;
 class QTextDocument;
 class QWidget;
@@ -39,10 +41,14 @@ public:
     // Picks the title in the main window's title box and shows its lyric, exactly as the operator
     // would; false when it could not be shown (the main window has said why).
     virtual bool show(int index) = 0;
+    // The lyric file shown, by its absolute name as the system's bytes; empty when none.
+    virtual std::string songFile() const = 0;
 
 signals:
     // After each of the roll's ticks, once the main window has made its move.
     void ticked();
     // The main window's roll or pause button was pressed (by click or key).
     void rollPressed();
+    // A lyric was shown (by the operator's Show or the stage's song keys).
+    void songShown();
 };

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -64,7 +65,7 @@ Mirror nextMirror(Mirror mirror)
 Settings Settings::load()
 {
     Settings kept;
-    const std::unique_ptr<const QSettings> s = store();
+    const std::unique_ptr<QSettings> s = store();
     if (!s)
         return kept;
     kept.screen = s->value("stage/screen").toString();
@@ -73,6 +74,17 @@ Settings Settings::load()
         kept.mirror = mirror;
     kept.lines = readInt(*s, "stage/lines", MinLines, MaxLines, DefaultLines);
     kept.pace = readInt(*s, "stage/pace", StageRoll::MinPace, StageRoll::MaxPace, StageRoll::DefaultPace);
+    std::vector<SongMemory::Song> songs;
+    const int count = std::min<int>(s->beginReadArray("songs"), int(SongMemory::Limit));
+    for (int i = 0; i < count; ++i) {
+        s->setArrayIndex(i);
+        const QByteArray file = s->value("file").toByteArray();
+        if (!file.isEmpty())
+            songs.push_back({file.toStdString(), readInt(*s, "pace", StageRoll::MinPace, StageRoll::MaxPace, kept.pace),
+                             readInt(*s, "lines", MinLines, MaxLines, kept.lines)});
+    }
+    s->endArray();
+    kept.songs.restore(songs);
     return kept;
 }
 
@@ -86,6 +98,15 @@ void Settings::save() const
     s->setValue("stage/mirror", mirrorName(mirror));
     s->setValue("stage/lines", lines);
     s->setValue("stage/pace", pace);
+    const std::vector<SongMemory::Song> kept = songs.songs();
+    s->beginWriteArray("songs", int(kept.size()));
+    for (int i = 0; i < int(kept.size()); ++i) {
+        s->setArrayIndex(i);
+        s->setValue("file", QByteArray::fromStdString(kept[std::size_t(i)].file)); // a name's bytes, whatever they are
+        s->setValue("pace", kept[std::size_t(i)].pace);
+        s->setValue("lines", kept[std::size_t(i)].lines);
+    }
+    s->endArray();
 }
 
 } // namespace Stage

@@ -1,8 +1,10 @@
 #pragma once
 // What the stage keeps between runs: its screen (by name), mirror, type size
-// and pace, in the settings file. Whatever is missing or makes no sense reads
+// and pace, and each song's own pace and type size, in the settings file. Whatever is missing or makes no sense reads
 // as the default; so does a file that is no settings file (stage/settingsfile.h),
 // and nothing is written over that.
+#include "core/songmemory.h"
+
 #include <QString>
 
 namespace Stage {
@@ -21,6 +23,7 @@ struct Settings {
     Mirror mirror = Mirror::None;
     int lines = DefaultLines; // the type size: lines on the stage's height
     int pace = 20;      // lines per minute
+    SongMemory songs;   // each song's own pace and type size
 
     static Settings load();
     void save() const;

@@ -55,6 +55,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     connect(padPosition(), &QScrollBar::valueChanged, this, &StageWindow::padMoved);
     connect(pad, &StagePad::ticked, this, &StageWindow::padTicked);
     connect(pad, &StagePad::rollPressed, this, &StageWindow::padRollStarted);
+    connect(pad, &StagePad::songShown, this, &StageWindow::songShown);
     connect(qApp, &QGuiApplication::screenRemoved, this, &StageWindow::screenRemoved);
     connect(qApp, &QGuiApplication::screenAdded, this, &StageWindow::screenAdded);
     describe();

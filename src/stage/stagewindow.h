@@ -102,6 +102,10 @@ private:
     void tell(const QString &value, int milliseconds = 0);
     // The next (step 1) or previous (-1) song of the set, picked and shown in the main window.
     void songStep(int step);
+    // A song shown: its own pace and type size come back, when it was on the stage before.
+    void songShown();
+    // The pace and type size set now are the shown song's own.
+    void rememberSong();
     void describe();
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;

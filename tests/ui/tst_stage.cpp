@@ -715,6 +715,39 @@ private slots:
         }
     }
 
+    // Each song's own pace and type size come back when it is shown again, also in the next
+    // run; a song never on the stage takes the values last set.
+    void eachSongKeepsItsPace()
+    {
+        for (const char *name : {"a", "b"}) {
+            QVERIFY(Fixture::write(dir->filePath(QString(name) + ".txt"), QByteArray(name) + " 1\r\n"));
+            RegSheet->AppendRecord(name, dir->filePath(QString(name) + ".txt").toStdString());
+        }
+        LSheet->FormActivate();
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_N); // a
+        QTest::keyClick(stage, Qt::Key_Up);
+        QTest::keyClick(stage, Qt::Key_Plus, Qt::ControlModifier);
+        const auto now = [&] { return QString("pace %1, lines %2").arg(stage->settings().pace).arg(stage->settings().lines); };
+        QCOMPARE(now(), "pace 22, lines 8");
+        QTest::keyClick(stage, Qt::Key_N); // b, never on the stage: as last set
+        QCOMPARE(now(), "pace 22, lines 8");
+        QTest::keyClick(stage, Qt::Key_Down);
+        QTest::keyClick(stage, Qt::Key_Down);
+        QTest::keyClick(stage, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(now(), "pace 18, lines 9");
+        QTest::keyClick(stage, Qt::Key_P); // a again
+        QCOMPARE(now(), "pace 22, lines 8");
+        QTest::keyClick(stage, Qt::Key_N);
+        QCOMPARE(now(), "pace 18, lines 9");
+        closeStage(stage);
+        Stage::Settings kept = Stage::Settings::load();
+        const auto a = kept.songs.recall(QFile::encodeName(dir->filePath("a.txt")).toStdString());
+        QVERIFY(a);
+        QCOMPARE(QString("pace %1, lines %2").arg(a->pace).arg(a->lines), "pace 22, lines 8");
+    }
+
     // Each line takes the alignment of its own direction: a Hebrew line starts at the right margin.
     void eachLineGoesItsOwnWay()
     {
