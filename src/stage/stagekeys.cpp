@@ -5,7 +5,9 @@
 #include "stage/stagepad.h"
 #include "widgets/displaytext.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -209,8 +211,33 @@ void StageWindow::songStep(int step)
     describe();
 }
 
+void StageWindow::drawWhatComesNext()
+{
+    const int shown = m_pad->shownTitle();
+    const int count = m_pad->titleCount();
+    const QString next = shown < 0        ? QString()
+                         : shown + 1 < count ? "Next: " + isolated(m_pad->title(shown + 1))
+                                             : QString("End of the set");
+    m_next = QImage();
+    if (next.isEmpty())
+        return;
+    QFont type("Liberation Sans");
+    type.setPixelSize(std::max(1, m_text.rowHeight() / 2));
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = QFontMetrics(type).size(Qt::TextSingleLine, next).boundedTo(this->size());
+    m_next = QImage(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    m_next.setDevicePixelRatio(dpr);
+    m_next.fill(Qt::transparent);
+    QPainter painter(&m_next);
+    painter.setFont(type);
+    painter.setPen(QColor(0x99, 0x99, 0x99)); // dimmer than the song, still 7:1 on black
+    painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, next);
+}
+
 void StageWindow::songShown()
 {
+    drawWhatComesNext();
+    update();
     const std::optional<SongMemory::Song> song = m_settings.songs.recall(m_pad->songFile());
     if (!song)
         return; // a song never on the stage takes the values last set

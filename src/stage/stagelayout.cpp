@@ -115,5 +115,6 @@ void StageWindow::applyGeometry(QSize size)
     const int rowHeight = std::max(1, size.height() / m_settings.lines);
     m_text.setGeometry(size.width(), rowHeight);
     m_roll.setRowHeight(t, rowHeight);
+    drawWhatComesNext();
     placeChanged(place);
 }

@@ -103,6 +103,14 @@ void paint(QPainter &painter, const QRegion &region, const StageText &text, cons
             painter.setClipRect(shown);
             painter.setTransform(mirror);
             text.draw(painter, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
+            if (scene.next && !scene.next->isNull()) {
+                const QSizeF size = scene.next->deviceIndependentSize();
+                const QRectF at(QPointF((scene.size.width() - size.width()) / 2,
+                                        originY + text.map().height() + text.rowHeight()),
+                                size);
+                if (at.intersects(area))
+                    painter.drawImage(at.topLeft(), *scene.next);
+            }
             painter.resetTransform();
             painter.setClipRect(target);
         }

@@ -7,6 +7,7 @@
 #include "stage/stagesettings.h"
 
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QTransform>
@@ -24,6 +25,7 @@ struct Scene {
     Mirror mirror = Mirror::None;
     QString value;         // the value line, empty when it does not show
     QFont font;            // the value line's face; its size goes with the stage's
+    const QImage *next = nullptr; // what comes after the song, below its last line after a row's gap
 };
 
 // Where the reading line is: a third of the way down.

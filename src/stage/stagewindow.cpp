@@ -322,5 +322,5 @@ void StageWindow::paintEvent(QPaintEvent *event)
             painter.fillRect(r, Qt::black);
         return;
     }
-    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, font()});
+    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, font(), &m_next});
 }

@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -106,6 +107,8 @@ private:
     void songShown();
     // The pace and type size set now are the shown song's own.
     void rememberSong();
+    // What comes after the song shown, in dimmer type a row below its last line.
+    void drawWhatComesNext();
     void describe();
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
@@ -137,5 +140,6 @@ private:
     bool m_padJumped = false; // moved since the last frame: a glide if a tick did it, else the stage goes there
     bool m_movingPad = false; // the stage is moving the pad: not a move from elsewhere
     QString m_value;          // the value line's text, while it shows
+    QImage m_next;            // "Next: TITLE" or "End of the set", drawn once: drawn again each frame it would cost a row's 5 ms
     QTimer m_valueTimer;
 };

@@ -715,6 +715,41 @@ private slots:
         }
     }
 
+    // Below the song's last line, after a row's gap, what comes next in dimmer type: the next
+    // title, or the end of the set after the last.
+    void whatComesNext()
+    {
+        for (const char *name : {"a", "b"}) {
+            QVERIFY(Fixture::write(dir->filePath(QString(name) + ".txt"), kBlocks.toUtf8() + "\r\n"));
+            RegSheet->AppendRecord(name, dir->filePath(QString(name) + ".txt").toStdString());
+        }
+        LSheet->FormActivate();
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const int row = stage->height() / stage->settings().lines;
+        // Lines 1 and 2 (the empty one after the break), a row's gap: what comes next is in the fourth row.
+        const QRect band(0, stage->readingY() + 3 * row, stage->width(), row);
+        // The band's picture, and how many of its pixels are dim and bright.
+        const auto footer = [&] {
+            const QImage picture = stage->grab().toImage().copy(band);
+            int dim = 0, bright = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const int grey = qGray(picture.pixel(x, y));
+                    dim += grey > 60 && grey < 200;
+                    bright += grey >= 200;
+                }
+            return std::make_tuple(picture, dim, bright);
+        };
+        QTest::keyClick(stage, Qt::Key_N); // a: "Next: b"
+        const auto [next, nextDim, nextBright] = footer();
+        QVERIFY2(nextDim > 0 && nextBright == 0, qPrintable(QString("%1 dim, %2 bright").arg(nextDim).arg(nextBright)));
+        QTest::keyClick(stage, Qt::Key_N); // b, the last: "End of the set"
+        const auto [end, endDim, endBright] = footer();
+        QVERIFY2(endDim > 0 && endBright == 0, qPrintable(QString("%1 dim, %2 bright").arg(endDim).arg(endBright)));
+        QVERIFY(next != end);
+    }
+
     // Each song's own pace and type size come back when it is shown again, also in the next
     // run; a song never on the stage takes the values last set.
     void eachSongKeepsItsPace()
