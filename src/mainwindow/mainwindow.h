@@ -85,6 +85,8 @@ public:
     // The title whose lyric the pad shows, by its row in the title box; -1 when none
     // (nothing shown yet, or the catalogue replaced since).
     int shownTitle() const { return m_shownTitle; }
+    // The title the last Show was for, shown or not (its file could not be opened); -1 when none.
+    int triedTitle() const { return m_triedTitle; }
     // Its lyric file by its absolute name, as the system's bytes; empty when none.
     std::string shownLyricFile() const { return m_shownLyricFile; }
     // The current catalogue file, as its bytes: the name last loaded.
@@ -139,6 +141,7 @@ private:
     QString m_catalogueSavedAs; // the name the catalogue's Save As last confirmed
     QString m_lyricFileName; // where the pad's save starts: the file shown or last saved; empty with none
     int m_shownTitle = -1;
+    int m_triedTitle = -1;
     std::string m_shownLyricFile;
     bool m_exiting = false; // Exit has asked its question and closes the window
     StageWindow *m_stage = nullptr;

@@ -24,7 +24,7 @@ void TLSheet::New1Click()
     Judul->clear();
     m_catalogueFile.clear();
     m_catalogueStamp.reset();
-    m_shownTitle = -1;
+    m_shownTitle = m_triedTitle = -1;
     m_shownLyricFile.clear();
     Label2->setText("File");
     Label2->adjustSize();
@@ -56,7 +56,7 @@ void TLSheet::loadCatalogue(const std::string &fileName)
     const CatalogueFile::ReadResult file = CatalogueFile::read(fileName);
     m_catalogueFile = fileName;
     m_catalogueStamp = file.stamp;
-    m_shownTitle = -1;
+    m_shownTitle = m_triedTitle = -1;
     RegSheet->ResetCatalogue();
     for (const CatalogueRecord &record : file.records)
         RegSheet->AppendRecord(record.Title, record.FileName);

@@ -69,9 +69,9 @@ int MainWindowPad::titleCount() const
     return m_sheet->Judul->count();
 }
 
-int MainWindowPad::shownTitle() const
+int MainWindowPad::setPlace() const
 {
-    return m_sheet->shownTitle();
+    return m_sheet->triedTitle();
 }
 
 QString MainWindowPad::title(int index) const

@@ -20,7 +20,7 @@ public:
     void setCaretMovesView(bool moves) override;
     QWidget *operatorWindow() const override;
     int titleCount() const override;
-    int shownTitle() const override;
+    int setPlace() const override;
     QString title(int index) const override;
     bool unsavedEdits() const override;
     bool show(int index) override;

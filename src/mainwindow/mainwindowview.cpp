@@ -55,6 +55,7 @@ bool TLSheet::ShowClick()
     TitleChosen = false;
     Scrolling = false;
     ScrollBox1->toTop();
+    m_triedTitle = TitleIndex;
     try {
         const std::string name = lyricFileName(RegSheet->store().RecordAt(TitleIndex).FileName);
         UnfinishedSave::offer(name);

@@ -182,7 +182,7 @@ void StageWindow::toggleRoll()
 void StageWindow::songStep(int step)
 {
     const int count = m_pad->titleCount();
-    const SetPedal::Move move = m_pedal.press(now(), step, m_pad->shownTitle(), count, m_pad->unsavedEdits());
+    const SetPedal::Move move = m_pedal.press(now(), step, m_pad->setPlace(), count, m_pad->unsavedEdits());
     switch (move.kind) {
     case SetPedal::Move::Kind::AtFirst:
         tell("The first song of the set");
@@ -203,6 +203,8 @@ void StageWindow::songStep(int step)
         // The main window has said why; the singer stays on the song and the line they had.
         m_padJumped = false;
         moveThePad(was);
+        drawWhatComesNext(); // the set has gone on past it
+        update();
         tell("Cannot open the lyric of " + isolated(title), kSetMessageMs);
         return;
     }
@@ -213,7 +215,7 @@ void StageWindow::songStep(int step)
 
 void StageWindow::drawWhatComesNext()
 {
-    const int shown = m_pad->shownTitle();
+    const int shown = m_pad->setPlace();
     const int count = m_pad->titleCount();
     const QString next = shown < 0        ? QString()
                          : shown + 1 < count ? "Next: " + isolated(m_pad->title(shown + 1))

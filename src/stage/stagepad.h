@@ -32,9 +32,10 @@ public:
     // The operator's window, whose screen the stage stays off when it can.
     virtual QWidget *operatorWindow() const = 0;
 
-    // The set: the catalogue's titles in its order, and the one whose lyric the pad shows (-1: none).
+    // The set: the catalogue's titles in its order, and where it stands: the title last shown or
+    // tried (a missing lyric is passed by the next press); -1 before any.
     virtual int titleCount() const = 0;
-    virtual int shownTitle() const = 0;
+    virtual int setPlace() const = 0;
     virtual QString title(int index) const = 0;
     // Whether the pad holds edits made since its lyric was shown (or saved).
     virtual bool unsavedEdits() const = 0;

@@ -232,4 +232,59 @@ try:
     case("a screen the stage took when there was only one is not kept", one_screen_not_kept)
 finally:
     stop(proc)
+
+# A set of three from the stage by its song keys, the middle one's lyric missing (relative names, from the
+# catalogue's folder), with an edit in the pad on the way; then black and back.
+for name in ("one", "three"):
+    with open(os.path.join(work, name + ".txt"), "wb") as f:
+        f.write(b"".join(b"%s %d\r\n" % (name.encode(), i) for i in range(1, 31)))
+with open(os.path.join(work, "set.ldb"), "wb") as f:
+    f.write(b"One;one.txt\r\nGone;gone.txt\r\nThree;three.txt\r\n")
+env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=tempfile.mkdtemp(dir=work))
+proc = subprocess.Popen([program, "--stage=2", "set.ldb"], cwd=work, env=env, stderr=subprocess.DEVNULL)
+try:
+    def the_set_by_pedal():
+        main = x_window("Versidra")
+        shell = window(app("Versidra"), "Versidra")
+        stage_node = window(app("Versidra"), "Stage")
+        pad = find(shell, "text", "Lyric pad")
+        stage = on_screen(SECOND)
+        says = lambda text: wait_for(f"the stage to say {text!r} (it says {stage_node.description!r})",
+                                     lambda: stage_node.description.startswith(text))
+        activate(stage)
+        keys("n")
+        says("1 / 3 \u00b7 \u2068One\u2069")
+        wait_for("the first song in the pad", lambda: pad.queryText().getText(0, 5) == "one 1")
+        click_at(main, 100, 120)  # into the lyric pad
+        focused(main)
+        keys("ctrl+Home")
+        keys("x")
+        wait_for("the edit", lambda: pad.queryText().getText(0, 6) == "xone 1")
+        activate(stage)
+        keys("Right")
+        says("The lyric pad has unsaved changes")
+        keys("Right")  # again within 3 s: on without the edit, to the missing one
+        x_window("Error")
+        wait_for("the error box to have the keyboard", lambda: active_window() in shown("Error"))
+        keys("Return")
+        x_gone("Error")
+        says("Cannot open the lyric of \u2068Gone\u2069")
+        if pad.queryText().getText(0, 6) != "xone 1":
+            raise Failure("the pad lost the song it had")
+        activate(stage)
+        keys("shift+Next")  # Shift+Page Down, a remote's next: the edit is still there, asked again
+        says("The lyric pad has unsaved changes")
+        keys("shift+Next")
+        says("3 / 3 \u00b7 \u2068Three\u2069")
+        wait_for("the third song in the pad", lambda: pad.queryText().getText(0, 7) == "three 1")
+        keys("n")
+        says("The last song of the set")
+        keys("b")
+        says("blacked out")
+        keys("period")
+        wait_for("the stage back", lambda: "blacked out" not in stage_node.description)
+    case("a set of three by the stage's song keys: an edit kept at the first press, a missing lyric passed",
+         the_set_by_pedal)
+finally:
+    stop(proc)
 sys.exit(exit_code())

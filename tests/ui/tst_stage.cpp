@@ -641,6 +641,8 @@ private slots:
         QTest::newRow("Shift+Page Down twice, Shift+Page Up") << "" << "shift+PageDown shift+PageDown shift+PageUp" << 0
                                                              << 0 << "one" << "1 / 4 \u00b7 \u2068One\u2069";
         QTest::newRow("a missing file: the error box, the song it had") << "" << "n n n" << 1 << 1 << "two" << gone;
+        QTest::newRow("past a missing file: the next press goes on") << "" << "n n n n" << 1 << 3 << "four"
+                                                                      << "4 / 4 \u00b7 \u2068Four\u2069";
         QTest::newRow("P at the first says so") << "" << "n p" << 0 << 0 << "one" << "The first song of the set";
         QTest::newRow("Left with none shown says so") << "" << "Left" << 0 << -1 << "" << "The first song of the set";
         QTest::newRow("N at the last says so") << "show 3" << "n" << 0 << 3 << "four" << "The last song of the set";
