@@ -210,7 +210,7 @@ try:
         focused(on_screen(SECOND))
     case("S moves the stage to the next screen, which is kept", next_screen_kept)
 finally:
-    proc.kill()
+    stop(proc)  # its windows gone before the next run looks for its own
 
 # One screen at the first F11: nothing to choose, nothing kept; a second screen plugged in later gets the stage.
 subprocess.run(["xrandr", "--output", "DUMMY1", "--off"], check=True)
