@@ -16,8 +16,8 @@ ensure_packages() {
         "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-liberation2)
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libqrencode-dev fonts-liberation2)
 TEST_PACKAGES=(xvfb openbox xdotool x11-utils xclip dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev
                xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-               appstream desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin groff-base dpkg-dev file debootstrap acl lintian)
+               appstream desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin groff-base dpkg-dev file debootstrap acl lintian chromium python3-websocket)
 BENCH_PACKAGES=(time) # GNU time, for peak memory
