@@ -31,8 +31,32 @@ double StageRoll::nextPixelAt(double t) const
     return std::max(t, m_anchorTime) + (boundary - positionAt(t)) / speed();
 }
 
+double StageRoll::rolledSinceAnchor(double t) const
+{
+    if (!m_rolling)
+        return 0;
+    return std::min(std::max(0.0, t - m_anchorTime), std::max(0.0, m_end - m_anchorY) / speed());
+}
+
+double StageRoll::rolledSecondsAt(double t) const
+{
+    return m_rolled + rolledSinceAnchor(t);
+}
+
+void StageRoll::accrue(double t)
+{
+    m_rolled += rolledSinceAnchor(t);
+}
+
+void StageRoll::resetRolled(double t)
+{
+    anchor(t);
+    m_rolled = 0;
+}
+
 void StageRoll::anchor(double t)
 {
+    accrue(t);
     m_anchorY = positionAt(t);
     m_anchorTime = t;
     if (m_anchorY >= m_end)
@@ -78,6 +102,7 @@ int StageRoll::previousPace(int pace)
 void StageRoll::moveTo(double t, double y)
 {
     const bool rolling = rollingAt(t);
+    accrue(t);
     m_anchorTime = t;
     m_anchorY = std::clamp(y, 0.0, m_end);
     m_rolling = rolling && m_anchorY < m_end;
@@ -109,6 +134,7 @@ void StageRoll::laidOut(double t, double y, double end)
 {
     // Both at once: the old end must not cut the new place short, nor the new end the old place.
     const bool rolling = rollingAt(t);
+    accrue(t);
     m_end = std::max(0.0, end);
     m_anchorTime = t;
     m_anchorY = std::clamp(y, 0.0, m_end);

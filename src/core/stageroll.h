@@ -18,6 +18,10 @@ public:
     // at t: a frame sooner would show nothing new. Infinity when not rolling.
     double nextPixelAt(double t) const;
     int pace() const { return m_pace; }
+    // How long it has rolled, in seconds, since it was made or reset: pauses and the time at its end count not.
+    double rolledSecondsAt(double t) const;
+    // From now, none rolled yet (a new song).
+    void resetRolled(double t);
 
     void start(double t);
     void pause(double t);
@@ -44,6 +48,9 @@ public:
 
 private:
     void anchor(double t);
+    // The rolled time since the anchor goes into m_rolled: before the anchor, the end or the pace change.
+    void accrue(double t);
+    double rolledSinceAnchor(double t) const;
     double speed() const; // pixels per second
 
     int m_rowHeight;
@@ -51,4 +58,5 @@ private:
     int m_pace = DefaultPace;
     bool m_rolling = false;
     double m_anchorTime = 0, m_anchorY = 0;
+    double m_rolled = 0; // seconds rolled before the anchor
 };

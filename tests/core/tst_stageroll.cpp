@@ -39,6 +39,8 @@ class TestStageRoll : public QObject {
                 roll.laidOut(t, roll.positionAt(t), w[2].toDouble()); // the same place, another end
             else if (op == "laidout")
                 roll.laidOut(t, w[2].toDouble(), w[3].toDouble());
+            else if (op == "reset")
+                roll.resetRolled(t);
             else if (op == "rows")
                 roll.setRowHeight(t, w[2].toInt());
             else
@@ -134,6 +136,35 @@ private slots:
         StageRoll roll(60, 1000);
         play(roll, script);
         QCOMPARE(roll.nextPixelAt(at), next);
+    }
+
+    // The time it has rolled, as the stage's clock shows it: pauses, moves and the wait at the end
+    // add nothing. 20 px/s to an end at 1000 px: 50 s of rolling from the top.
+    void rolledTime_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<double>("at");
+        QTest::addColumn<double>("rolled");
+        QTest::newRow("never started") << "" << 9.0 << 0.0;
+        QTest::newRow("rolling") << "1 start" << 4.0 << 3.0;
+        QTest::newRow("a pause counts not") << "0 start; 2 pause; 7 start" << 8.0 << 3.0;
+        QTest::newRow("a pace change goes on counting") << "0 start; 2 faster; 3 slower" << 5.0 << 5.0;
+        QTest::newRow("a move goes on counting") << "0 start; 2 move 10; 3 page 1 60" << 5.0 << 5.0;
+        QTest::newRow("stops at the end") << "0 start" << 80.0 << 50.0;
+        QTest::newRow("moved near the end: to the end only") << "0 start; 2 move 980" << 10.0 << 3.0;
+        QTest::newRow("a longer text laid out: goes on") << "0 start; 10 end 2000" << 70.0 << 70.0;
+        QTest::newRow("the pad's roll stops it") << "0 start; 2 pad" << 9.0 << 2.0;
+        QTest::newRow("reset: from then") << "0 start; 4 reset" << 6.0 << 2.0;
+        QTest::newRow("reset while paused") << "0 start; 4 pause; 5 reset; 6 start" << 7.0 << 1.0;
+    }
+    void rolledTime()
+    {
+        QFETCH(QString, script);
+        QFETCH(double, at);
+        QFETCH(double, rolled);
+        StageRoll roll(60, 1000);
+        play(roll, script);
+        QCOMPARE(roll.rolledSecondsAt(at), rolled);
     }
 
     // About a tenth a step, and never no step at all.
