@@ -3,6 +3,7 @@
 #include "stage/stagewindow.h"
 
 #include "stage/stagepad.h"
+#include "stage/stagepicture.h"
 #include "widgets/displaytext.h"
 
 #include <QFontMetrics>
@@ -36,7 +37,7 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         return;
     // A presenter remote's "start" (F5, Shift+F5) goes on from where the singer is, never from the top.
     case Qt::Key_F5:
-        if (!m_roll.rollingAt(t))
+        if (!m_roll.rollingAt(t) && !countingIn())
             toggleRoll();
         return;
     case Qt::Key_F6:
@@ -110,10 +111,19 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Period:
         toggleBlack();
         break;
+    case Qt::Key_C:
+        stepCountIn();
+        break;
+    case Qt::Key_T:
+        toggleTime();
+        break;
+    case Qt::Key_O:
+        openSettings();
+        break;
     default:
         // A key that means nothing here says which do: a performer gets no silence for an answer.
         if (!event->text().trimmed().isEmpty() || (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35))
-            tell("Space rolls, Up and Down set the pace, Page Down a page, Esc closes");
+            tell("Space rolls, Up and Down set the pace, Page Down a page, O the settings, Esc closes");
         QWidget::keyPressEvent(event);
         break;
     }
@@ -170,8 +180,17 @@ void StageWindow::toggleRoll()
         return;
     }
     const double t = now();
+    if (countingIn()) { // Space during the count: no roll after all
+        stopCountIn();
+        tell("Count-in stopped");
+        return;
+    }
     if (!m_roll.rollingAt(t) && m_roll.positionAt(t) >= m_text.map().end()) {
         tell("End of the song: Home goes to the top");
+        return;
+    }
+    if (!m_roll.rollingAt(t) && m_settings.countIn > 0) {
+        startCountIn();
         return;
     }
     m_roll.toggle(now());
@@ -232,12 +251,14 @@ void StageWindow::drawWhatComesNext()
     m_next.fill(Qt::transparent);
     QPainter painter(&m_next);
     painter.setFont(type);
-    painter.setPen(QColor(0x99, 0x99, 0x99)); // dimmer than the song, still 7:1 on black
+    painter.setPen(Stage::dimInk(m_settings.colours, 0.6)); // dimmer than the song, still 7:1 on black
     painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, next);
 }
 
 void StageWindow::songShown()
 {
+    stopCountIn();
+    m_roll.resetRolled(now()); // the time shown is the new song's
     drawWhatComesNext();
     update();
     const std::optional<SongMemory::Song> song = m_settings.songs.recall(m_pad->songFile());
@@ -295,6 +316,8 @@ void StageWindow::stepMirror()
 void StageWindow::toggleBlack()
 {
     m_blackedOut = !m_blackedOut;
+    if (m_blackedOut)
+        stopCountIn();
     if (m_blackedOut && m_roll.rollingAt(now())) {
         m_roll.pause(now());
         m_padJumped = false;
@@ -314,14 +337,18 @@ void StageWindow::tell(const QString &value, int milliseconds)
 void StageWindow::describe()
 {
     // Who leads, then the settings; what the value line says comes first while it shows.
-    const QString leads = m_roll.rollingAt(now()) ? "rolling"
-                          : m_pad->rolling()      ? "following the lyric pad's roll"
-                                                  : "paused";
-    const QString state = QString("%1 lines per minute, %2, %3 lines on the stage, mirror %4")
+    const double t = now();
+    const QString leads = m_roll.rollingAt(t)       ? QString("rolling")
+                          : m_countIn.countingAt(t) ? QString("counting in, %1").arg(m_countIn.figureAt(t))
+                          : m_pad->rolling()        ? QString("following the lyric pad's roll")
+                                                    : QString("paused");
+    const QString state = QString("%1 lines per minute, %2, %3 lines on the stage, mirror %4, count-in %5")
                               .arg(m_roll.pace())
                               .arg(leads)
                               .arg(m_settings.lines)
-                              .arg(Stage::mirrorName(m_settings.mirror));
+                              .arg(Stage::mirrorName(m_settings.mirror))
+                              .arg(m_settings.countIn > 0 ? QString("%1 s").arg(m_settings.countIn) : QString("off"));
     const QString shown = m_blackedOut ? "blacked out, " + state : state;
     setAccessibleDescription(m_value.isEmpty() ? shown : m_value + ". " + shown);
+    showTime(); // a start, a pause or a pace: the time left changes at once
 }

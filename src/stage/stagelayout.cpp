@@ -113,6 +113,14 @@ void StageWindow::applyGeometry(QSize size)
     const double t = now();
     const LineMap::Place place = m_text.map().placeAt(m_roll.positionAt(t));
     const int rowHeight = std::max(1, size.height() / m_settings.lines);
+    StageText::Look look;
+    look.ink = Stage::ink(m_settings.colours);
+    look.paper = Stage::paper(m_settings.colours);
+    look.bold = m_settings.bold;
+    look.spacing = m_settings.spacing;
+    look.margins = m_settings.margins;
+    look.centred = m_settings.centred;
+    m_text.setLook(look);
     m_text.setGeometry(size.width(), rowHeight);
     m_roll.setRowHeight(t, rowHeight);
     drawWhatComesNext();

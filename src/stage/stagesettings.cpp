@@ -1,5 +1,6 @@
 #include "stage/stagesettings.h"
 
+#include "core/countin.h"
 #include "core/settingsfile.h"
 #include "core/stageroll.h"
 
@@ -16,6 +17,17 @@ namespace Stage {
 namespace {
 
 const char *const kMirrorNames[] = {"none", "horizontal", "vertical", "both"};
+const char *const kColoursNames[] = {"white on black", "yellow on black", "black on white", "green on black"};
+const char *const kReadingNames[] = {"1/4", "1/3", "2/5", "1/2"};
+
+// The index of name among names, or -1.
+template <std::size_t N> int indexOf(const char *const (&names)[N], const QString &name)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == QLatin1String(names[i]))
+            return int(i);
+    return -1;
+}
 
 // The settings file, or none when it is not one that may be opened. Only this
 // one file: Qt's own search would also open files beside it unlooked at.
@@ -49,12 +61,68 @@ QString mirrorName(Mirror mirror)
 
 bool mirrorFromName(const QString &name, Mirror *mirror)
 {
-    for (int i = 0; i < 4; ++i)
-        if (name == kMirrorNames[i]) {
-            *mirror = Mirror(i);
-            return true;
-        }
-    return false;
+    const int i = indexOf(kMirrorNames, name);
+    if (i >= 0)
+        *mirror = Mirror(i);
+    return i >= 0;
+}
+
+QString coloursName(Colours colours)
+{
+    return kColoursNames[int(colours)];
+}
+
+bool coloursFromName(const QString &name, Colours *colours)
+{
+    const int i = indexOf(kColoursNames, name);
+    if (i >= 0)
+        *colours = Colours(i);
+    return i >= 0;
+}
+
+QColor ink(Colours colours)
+{
+    switch (colours) {
+    case Colours::YellowOnBlack: return QColor(255, 230, 0);
+    case Colours::BlackOnWhite: return Qt::black;
+    case Colours::GreenOnBlack: return QColor(0, 230, 64);
+    case Colours::WhiteOnBlack: break;
+    }
+    return Qt::white;
+}
+
+QColor paper(Colours colours)
+{
+    return lightPaper(colours) ? Qt::white : Qt::black;
+}
+
+bool lightPaper(Colours colours)
+{
+    return colours == Colours::BlackOnWhite;
+}
+
+QString readingHeightName(ReadingHeight height)
+{
+    return kReadingNames[int(height)];
+}
+
+bool readingHeightFromName(const QString &name, ReadingHeight *height)
+{
+    const int i = indexOf(kReadingNames, name);
+    if (i >= 0)
+        *height = ReadingHeight(i);
+    return i >= 0;
+}
+
+double readingFraction(ReadingHeight height)
+{
+    switch (height) {
+    case ReadingHeight::Quarter: return 1 / 4.0;
+    case ReadingHeight::TwoFifths: return 2 / 5.0;
+    case ReadingHeight::Half: return 1 / 2.0;
+    case ReadingHeight::Third: break;
+    }
+    return 1 / 3.0;
 }
 
 Mirror nextMirror(Mirror mirror)
@@ -74,6 +142,22 @@ Settings Settings::load()
         kept.mirror = mirror;
     kept.lines = readInt(*s, "stage/lines", MinLines, MaxLines, DefaultLines);
     kept.pace = readInt(*s, "stage/pace", StageRoll::MinPace, StageRoll::MaxPace, StageRoll::DefaultPace);
+    kept.bold = s->value("stage/weight").toString() == "bold";
+    bool ok = false;
+    const double spacing = s->value("stage/spacing").toString().toDouble(&ok);
+    if (ok && spacing >= MinSpacing && spacing <= MaxSpacing)
+        kept.spacing = spacing;
+    kept.margins = readInt(*s, "stage/margins", 0, MaxMargins, kept.margins);
+    Colours colours;
+    if (coloursFromName(s->value("stage/colours").toString(), &colours))
+        kept.colours = colours;
+    kept.centred = s->value("stage/alignment").toString() == "centre";
+    ReadingHeight reading;
+    if (readingHeightFromName(s->value("stage/reading-line").toString(), &reading))
+        kept.reading = reading;
+    const int countIn = readInt(*s, "stage/count-in", 0, 10, 0);
+    kept.countIn = CountIn::isStep(countIn) ? countIn : 0;
+    kept.timeShown = s->value("stage/time").toString() == "shown";
     std::vector<SongMemory::Song> songs;
     const int count = std::min<int>(s->beginReadArray("songs"), int(SongMemory::Limit));
     for (int i = 0; i < count; ++i) {
@@ -98,6 +182,14 @@ void Settings::save() const
     s->setValue("stage/mirror", mirrorName(mirror));
     s->setValue("stage/lines", lines);
     s->setValue("stage/pace", pace);
+    s->setValue("stage/weight", bold ? "bold" : "regular");
+    s->setValue("stage/spacing", QString::number(spacing, 'f', 1));
+    s->setValue("stage/margins", margins);
+    s->setValue("stage/colours", coloursName(colours));
+    s->setValue("stage/alignment", centred ? "centre" : "start");
+    s->setValue("stage/reading-line", readingHeightName(reading));
+    s->setValue("stage/count-in", countIn);
+    s->setValue("stage/time", timeShown ? "shown" : "hidden");
     const std::vector<SongMemory::Song> kept = songs.songs();
     s->beginWriteArray("songs", int(kept.size()));
     for (int i = 0; i < int(kept.size()); ++i) {

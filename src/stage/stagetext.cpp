@@ -31,13 +31,27 @@ void StageText::setGeometry(int width, int rowHeight)
         return;
     m_width = width;
     m_rowHeight = rowHeight;
-    m_margin = std::max(8, width / 20);
-    // The type fills most of the row; what is left is the space between rows.
-    m_font.setPixelSize(std::max(1, rowHeight * 3 / 4));
+    restart();
+}
+
+void StageText::setLook(const Look &look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    restart();
+}
+
+void StageText::restart()
+{
+    m_margin = m_width * std::clamp(m_look.margins, 0, 50) / 100;
+    // The type fills most of the row; what is left is the space between rows, more of it as the spacing grows.
+    m_font.setPixelSize(std::max(1, int(m_rowHeight * 3 / 4 / std::max(1.0, m_look.spacing))));
+    m_font.setBold(m_look.bold);
     m_drawn.clear();
     m_spare.clear();
     m_glyphs.clear();
-    m_linesKept = std::max<std::size_t>(8, std::size_t(kBytesKept / (4.0 * std::max(1, width) * rowHeight)));
+    m_linesKept = std::max<std::size_t>(8, std::size_t(kBytesKept / (4.0 * std::max(1, m_width) * m_rowHeight)));
     m_charWidth = std::max(1.0, QFontMetricsF(m_font).averageCharWidth());
     std::vector<int> rows;
     rows.reserve(m_lines.size());
@@ -46,7 +60,7 @@ void StageText::setGeometry(int width, int rowHeight)
         line.rows.clear();
         rows.push_back(estimatedRows(line.text));
     }
-    m_map = LineMap({}, rowHeight);
+    m_map = LineMap({}, m_rowHeight);
     m_map.replace(0, 0, rows, true);
     markFinalLine();
 }
@@ -110,7 +124,10 @@ std::unique_ptr<QTextLayout> StageText::layOut(const QString &text) const
     QTextOption option = m_option;
     const bool rightToLeft = text.isRightToLeft();
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    if (m_look.centred)
+        option.setAlignment(Qt::AlignHCenter);
+    else
+        option.setAlignment((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     layout->setTextOption(option);
     const double width = std::max(1, m_width - 2 * m_margin);
     layout->beginLayout();
@@ -171,7 +188,7 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
     QImage &picture = line.rows[std::size_t(row)];
     if (picture.isNull() || picture.devicePixelRatio() != devicePixelRatio) {
         // A row of type as wide as the stage, from those given back where there is one; an empty
-        // row a single pixel, the strip around it is black already.
+        // row a single pixel, the strip around it is the ground already.
         const bool hasText = row < line.layout->lineCount();
         const QSize size = QSize(hasText ? m_width : 1, m_rowHeight) * devicePixelRatio;
         const auto spare = std::find_if(m_spare.begin(), m_spare.end(), [&](const QImage &p) {
@@ -184,9 +201,9 @@ const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) 
             picture = QImage(size, QImage::Format_RGB32);
             picture.setDevicePixelRatio(devicePixelRatio);
         }
-        picture.fill(Qt::black);
+        picture.fill(m_look.paper);
         QPainter p(&picture);
-        p.setPen(Qt::white);
+        p.setPen(m_look.ink);
         p.setFont(m_font);
         if (hasText)
             drawRow(p, line.layout->lineAt(row), QPointF(0, -row * m_rowHeight));
@@ -208,11 +225,12 @@ const StageText::Glyph &StageText::glyph(const QRawFont &font, quint32 index, in
     const QRectF bounds = font.boundingRect(index);
     if (!coverage.isNull()) {
         made.picture = QImage(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+        const int red = m_look.ink.red(), green = m_look.ink.green(), blue = m_look.ink.blue();
         for (int y = 0; y < coverage.height(); ++y) {
             const uchar *from = coverage.constScanLine(y);
             QRgb *to = reinterpret_cast<QRgb *>(made.picture.scanLine(y));
-            for (int x = 0; x < coverage.width(); ++x)
-                to[x] = qRgba(from[x], from[x], from[x], from[x]);
+            for (int x = 0; x < coverage.width(); ++x) // the ink's colour, premultiplied by the coverage
+                to[x] = qRgba(red * from[x] / 255, green * from[x] / 255, blue * from[x] / 255, from[x]);
         }
         made.offset = bounds.topLeft();
     } else {
@@ -235,7 +253,7 @@ void StageText::drawRow(QPainter &painter, const QTextLine &row, QPointF origin)
                 QGlyphRun one = run;
                 one.setGlyphIndexes({glyphs[i]});
                 one.setPositions({positions[i]});
-                painter.setPen(Qt::white);
+                painter.setPen(m_look.ink);
                 painter.drawGlyphRun(origin, one);
             } else if (!g.picture.isNull()) {
                 painter.drawImage(QPointF(std::floor(at.x()) + g.offset.x(), at.y() + g.offset.y()).toPoint(), g.picture);

@@ -10,6 +10,7 @@
 // rows last drawn are kept.
 #include "core/linemap.h"
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -26,7 +27,28 @@ class QRawFont;
 
 class StageText {
 public:
+    // How the type looks: its colours, weight, the space between rows, the side margins, centred or not.
+    struct Look {
+        QColor ink = Qt::white;
+        QColor paper = Qt::black;
+        bool bold = false;
+        double spacing = 1.0; // the row over the type, as a share of the usual
+        int margins = 5;      // per cent of the width, each side
+        bool centred = false;
+        bool operator==(const Look &o) const
+        {
+            return ink == o.ink && paper == o.paper && bold == o.bold && spacing == o.spacing && margins == o.margins
+                && centred == o.centred;
+        }
+    };
+
     StageText();
+
+    // Every line waits to be laid out and drawn again when the look changes.
+    void setLook(const Look &look);
+    const Look &look() const { return m_look; }
+    // Each side margin, in pixels.
+    int margin() const { return m_margin; }
 
     // The stage's width and its row height; every line waits to be laid out again when either changes.
     void setGeometry(int width, int rowHeight);
@@ -41,7 +63,7 @@ public:
     // The lines to read: a final empty line, after the text's last line break, is none.
     int readLineCount() const { return int(m_map.readLineCount()); }
 
-    // Draws, white on black, the rows that meet the band [top, bottom) of the
+    // Draws, in the look's colours, the rows that meet the band [top, bottom) of the
     // text (y from the text's top, whole pixels), with the text's top at
     // originY on the painter, whose device has devicePixelRatio.
     void draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const;
@@ -64,8 +86,11 @@ private:
     void release(const Line &line) const;
     void drawRow(QPainter &painter, const QTextLine &row, QPointF origin) const;
     void markFinalLine();
+    // Everything laid out and drawn is forgotten: the type, the width or the look changed.
+    void restart();
 
     QFont m_font;
+    Look m_look;
     QTextOption m_option;
     int m_width = 0;
     int m_margin = 0;
@@ -78,7 +103,7 @@ private:
     std::size_t m_linesKept = 8;
     mutable std::vector<QImage> m_spare; // pictures of rows no longer kept, to draw new rows on
     mutable int m_rowsDrawn = 0;
-    // Each glyph's picture, white with its coverage as alpha, and where it sits from the pen.
+    // Each glyph's picture, in the ink with its coverage as alpha, and where it sits from the pen.
     struct Glyph {
         QImage picture;
         QPointF offset;

@@ -6,6 +6,7 @@
 #include "stage/stagepad.h"
 #include "stage/stagepicture.h"
 #include "stage/stagescreen.h"
+#include "stage/stagesettingswindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,7 +35,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::BlankCursor);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::Window, Stage::paper(m_settings.colours));
     setPalette(p);
     m_roll.setPace(0, m_settings.pace);
     m_clock.start();
@@ -51,6 +52,11 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
         describe();
     });
 
+    m_countTimer.setSingleShot(true);
+    m_countTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_countTimer, &QTimer::timeout, this, &StageWindow::countTick);
+    connect(&m_timeTimer, &QTimer::timeout, this, &StageWindow::showTime);
+
     connect(m_document, &QTextDocument::contentsChange, this, &StageWindow::textChanged);
     connect(padPosition(), &QScrollBar::valueChanged, this, &StageWindow::padMoved);
     connect(pad, &StagePad::ticked, this, &StageWindow::padTicked);
@@ -66,9 +72,14 @@ QScrollBar *StageWindow::padPosition() const
     return m_pad->position();
 }
 
+StageWindow::~StageWindow()
+{
+    delete m_settingsWindow; // it changes this stage: it goes with it
+}
+
 int StageWindow::readingY() const
 {
-    return Stage::readingY(size());
+    return Stage::readingY(size(), Stage::readingFraction(m_settings.reading));
 }
 
 bool StageWindow::rolling() const
@@ -162,6 +173,10 @@ void StageWindow::hideEvent(QHideEvent *event)
     m_layOutLater.stop(); // the text may change while hidden: laid out again at the next opening
     m_roll.pause(now());
     m_stageLeads = false;
+    stopCountIn();
+    showTime();
+    if (m_settingsWindow)
+        m_settingsWindow->hide();
     describe();
 }
 
@@ -197,6 +212,8 @@ void StageWindow::padTicked()
 
 void StageWindow::padRollStarted()
 {
+    if (m_pad->rolling())
+        stopCountIn(); // the pad's roll leads: no count for a roll of the stage's own
     describe();
     if (!m_pad->rolling() || !m_stageLeads)
         return;
@@ -288,7 +305,15 @@ void StageWindow::scrollTo(int offset)
         scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d, onScreen(Stage::textRect(size())));
         const int y = readingY();
         // Drawn now with the strip that came into view: no event to wait for, one flush a frame.
-        repaint(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
+        // The marks in the margins are drawn again where the scroll took them and where they stand.
+        QRegion again(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
+        const auto [left, right] = Stage::ReadingMarks::places(width(), y, m_text.rowHeight(), m_text.margin());
+        again += onScreen(left.adjusted(0, -std::abs(d), 0, std::abs(d)));
+        again += onScreen(right.adjusted(0, -std::abs(d), 0, std::abs(d)));
+        if (!m_countFigure.isNull())
+            again += onScreen(Stage::countRect(size(), m_countFigure.deviceIndependentSize().toSize())
+                                  .adjusted(0, -std::abs(d), 0, std::abs(d)));
+        repaint(again);
     }
     emit moved(int(std::lround(std::abs(d) * devicePixelRatioF())));
 }
@@ -322,5 +347,12 @@ void StageWindow::paintEvent(QPaintEvent *event)
             painter.fillRect(r, Qt::black);
         return;
     }
-    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, font(), &m_next});
+    Stage::Scene scene{size(), m_offset, m_settings.mirror, m_value, font(), &m_next};
+    scene.reading = Stage::readingFraction(m_settings.reading);
+    scene.colours = m_settings.colours;
+    scene.marks = &m_marks;
+    scene.count = m_countFigure.isNull() ? nullptr : &m_countFigure;
+    scene.time = m_time.isNull() ? nullptr : &m_time;
+    scene.progress = m_progressWidth < 0 ? -1 : m_progressWidth / double(std::max(1, width()));
+    Stage::paint(painter, event->region(), m_text, scene);
 }

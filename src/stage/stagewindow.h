@@ -2,10 +2,13 @@
 // The stage: the lyric pad's text full screen for the performer, white on
 // black, large, mirrored if need be, following the pad's view or rolling it
 // at a singer's pace. Closing it only hides it.
+#include "core/countin.h"
 #include "core/padglide.h"
 #include "core/setpedal.h"
 #include "core/stageroll.h"
 #include "stage/settingskeeper.h"
+#include "stage/stagelooks.h"
+#include "stage/stagemarks.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
@@ -21,12 +24,14 @@ class QScrollBar;
 class QTextDocument;
 class QWindow;
 class StagePad;
+class StageSettingsWindow;
 
-class StageWindow : public QWidget {
+class StageWindow : public QWidget, public StageLooks {
     Q_OBJECT
 public:
     // Follows the lyric pad; settings as kept, or as the command line gave them.
     StageWindow(StagePad *pad, const Stage::Settings &settings);
+    ~StageWindow() override;
 
     // Full screen on the screen asked for (a number or a name; empty: the kept one, else
     // one the main window is not on), taking the keyboard focus.
@@ -42,7 +47,14 @@ public:
     int rowsDrawn() const { return m_text.rowsDrawn(); }
     // Where the reading line is on the (unmirrored) picture.
     int readingY() const;
-    const Stage::Settings &settings() const { return m_settings; }
+    const Stage::Settings &settings() const override { return m_settings; }
+    QString shownOn() const override;
+    // The settings window's changes: shown at once, and kept.
+    void change(const Stage::Settings &settings) override;
+    // The Stage settings window, once O has opened it; null before.
+    StageSettingsWindow *settingsWindow() const;
+    // Counting in before the roll (C sets how long; Space starts it).
+    bool countingIn() const;
     bool rolling() const;
     // The stage's place: pixels from the top of its text to the reading line.
     int offset() const { return m_offset; }
@@ -110,6 +122,21 @@ private:
     // What comes after the song shown, in dimmer type a row below its last line.
     void drawWhatComesNext();
     void describe();
+
+    // The count-in (C) and the time (T), drawn into small pictures once a second as they change.
+    void stepCountIn();
+    void startCountIn();
+    void stopCountIn();
+    void countTick();
+    void drawCountFigure(int figure);
+    void toggleTime();
+    void showTime();
+    void drawTime(const QString &text);
+
+    // O: the Stage settings window, on the operator's screen.
+    void openSettings();
+    // The text's look from the settings: laid out and drawn again when it changed.
+    void applyLook();
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
 
@@ -142,4 +169,13 @@ private:
     QString m_value;          // the value line's text, while it shows
     QImage m_next;            // "Next: TITLE" or "End of the set", drawn once: drawn again each frame it would cost a row's 5 ms
     QTimer m_valueTimer;
+    Stage::ReadingMarks m_marks; // the pictures of the marks of the line being read
+    CountIn m_countIn;
+    QImage m_countFigure; // the figure counting down, drawn once for each figure
+    QTimer m_countTimer;  // at each change of the figure, not each frame
+    QString m_timeText;   // what the time's picture shows
+    QImage m_time;        // elapsed and left, drawn once a second when they change
+    int m_progressWidth = -1; // the progress bar's length as drawn, in pixels
+    QTimer m_timeTimer;
+    QPointer<StageSettingsWindow> m_settingsWindow; // made by the first O, owned by the operator's window
 };

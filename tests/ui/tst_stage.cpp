@@ -350,7 +350,7 @@ private slots:
         QStringList seen;
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(stage, Qt::Key_M);
-            seen << stage->accessibleDescription().section(", ", 3);
+            seen << stage->accessibleDescription().section(", ", 3, 3);
         }
         QCOMPARE(seen, QStringList({"mirror horizontal", "mirror vertical", "mirror both", "mirror none"}));
     }
@@ -794,11 +794,12 @@ private slots:
         QVERIFY(stage);
         const QImage picture = stage->grab().toImage();
         const int row = stage->height() / stage->settings().lines;
-        // The leftmost and rightmost lit pixel of the row whose top is at y.
+        // The leftmost and rightmost lit pixel of the row whose top is at y, inside the 5 % margins (where
+        // the reading line's marks are).
         const auto extent = [&](int top) {
             int left = picture.width(), right = -1;
             for (int y = top + row / 4; y < top + row * 3 / 4; ++y)
-                for (int x = 0; x < picture.width(); ++x)
+                for (int x = picture.width() / 20; x < picture.width() - picture.width() / 20; ++x)
                     if (qGray(picture.pixel(x, y)) > 128) {
                         left = std::min(left, x);
                         right = std::max(right, x);
@@ -1100,7 +1101,7 @@ private slots:
         const int padAt = padPosition()->value();
         QVERIFY(openStage());
         QVERIFY(!stage->rolling());
-        QCOMPARE(stage->accessibleDescription(), "200 lines per minute, paused, 9 lines on the stage, mirror none");
+        QCOMPARE(stage->accessibleDescription(), "200 lines per minute, paused, 9 lines on the stage, mirror none, count-in off");
         QCOMPARE(accessibleValue(stage), padAt / 16 + 1);
         QCOMPARE(padPosition()->value(), padAt);
     }
@@ -1172,14 +1173,17 @@ private slots:
         QTest::addColumn<QString>("act"); // "": nothing; "space": the stage's roll; "pad": the pad's roll;
                                           // "up": a pace key; "end": Space at the end of the song
         QTest::addColumn<QString>("description");
-        const QString settings = "9 lines on the stage, mirror none";
+        const QString settings = "9 lines on the stage, mirror none, count-in off";
         QTest::newRow("paused") << "" << "20 lines per minute, paused, " + settings;
         QTest::newRow("its own roll") << "space" << "20 lines per minute, rolling, " + settings;
         QTest::newRow("the pad's roll") << "pad" << "20 lines per minute, following the lyric pad's roll, " + settings;
         QTest::newRow("a pace key: its message first") << "up"
             << "22 lines per minute. 22 lines per minute, paused, " + settings;
         QTest::newRow("a key the stage does not use says which do") << "q"
-            << "Space rolls, Up and Down set the pace, Page Down a page, Esc closes. 20 lines per minute, paused, " + settings;
+            << "Space rolls, Up and Down set the pace, Page Down a page, O the settings, Esc closes. 20 lines per minute, paused, "
+                   + settings;
+        QTest::newRow("counting in: the figure, and the count-in set") << "count"
+            << "Count-in 3 seconds. 20 lines per minute, counting in, 3, 9 lines on the stage, mirror none, count-in 3 s";
         QTest::newRow("Shift alone says nothing") << "shift" << "20 lines per minute, paused, " + settings;
         QTest::newRow("Space at the end of the song says why nothing moves") << "end"
             << "End of the song: Home goes to the top. 20 lines per minute, paused, " + settings;
@@ -1199,6 +1203,10 @@ private slots:
             QTest::keyClick(stage, Qt::Key_Up);
         if (act == "q")
             QTest::keyClick(stage, Qt::Key_Q);
+        if (act == "count") {
+            QTest::keyClick(stage, Qt::Key_C);
+            QTest::keyClick(stage, Qt::Key_Space);
+        }
         if (act == "shift")
             QTest::keyClick(stage, Qt::Key_Shift);
         if (act == "end") {
@@ -1292,7 +1300,7 @@ private slots:
         QCOMPARE(stage->settings().lines, 9);
         QCOMPARE(stage->settings().pace, 20);
         QCOMPARE(stage->settings().mirror, Stage::Mirror::None);
-        QCOMPARE(stage->accessibleDescription(), "20 lines per minute, paused, 9 lines on the stage, mirror none");
+        QCOMPARE(stage->accessibleDescription(), "20 lines per minute, paused, 9 lines on the stage, mirror none, count-in off");
         if (file == "<folder>")
             QDir(settingsFile()).removeRecursively();
     }
