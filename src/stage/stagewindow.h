@@ -55,6 +55,8 @@ public:
     StageSettingsWindow *settingsWindow() const;
     // Counting in before the roll (C sets how long; Space starts it).
     bool countingIn() const;
+    // What the time in the corner shows now ("0:12 · 1:05 left"); empty while it is hidden.
+    const QString &timeText() const { return m_timeText; }
     bool rolling() const;
     // The stage's place: pixels from the top of its text to the reading line.
     int offset() const { return m_offset; }

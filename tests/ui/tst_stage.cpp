@@ -15,10 +15,14 @@
 #include "stage/stagestart.h"
 #include "stage/stagetext.h"
 #include "stage/stagewindow.h"
+#include "stage/stagesettingswindow.h"
 
 #include "core/catalogue.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
@@ -1274,6 +1278,181 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(valueShown());
         QVERIFY(largestDifference(onScreen(stage).copy(band), stage->grab().toImage().copy(band)) <= 8);
+    }
+
+    // The line being read is marked in both margins by a solid triangle pointing in, at the middle of
+    // the row at the reading line, and the line itself stands out from the ground at 3:1 at least,
+    // mirrored with the picture, whatever the colours.
+    void readingMarks_data()
+    {
+        QTest::addColumn<int>("mirror");
+        QTest::addColumn<QString>("colours");
+        QTest::newRow("white on black") << int(Stage::Mirror::None) << "white on black";
+        QTest::newRow("black on white") << int(Stage::Mirror::None) << "black on white";
+        QTest::newRow("yellow on black, mirrored across") << int(Stage::Mirror::Horizontal) << "yellow on black";
+        QTest::newRow("mirrored upside down") << int(Stage::Mirror::Vertical) << "white on black";
+        QTest::newRow("mirrored both ways") << int(Stage::Mirror::Both) << "green on black";
+    }
+    void readingMarks()
+    {
+        QFETCH(int, mirror);
+        QFETCH(QString, colours);
+        keep(QString("[stage]\nmirror=%1\ncolours=%2\n").arg(Stage::mirrorName(Stage::Mirror(mirror)), colours).toUtf8());
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QImage picture = stage->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Turned back to the unmirrored picture, where the marks' places are known.
+        picture = picture.mirrored(mirror == int(Stage::Mirror::Horizontal) || mirror == int(Stage::Mirror::Both),
+                                   mirror == int(Stage::Mirror::Vertical) || mirror == int(Stage::Mirror::Both));
+        const QColor ground = picture.pixelColor(2, 2);
+        const int row = stage->height() / stage->settings().lines;
+        const int margin = stage->width() / 20;
+        const int middle = stage->readingY() + row / 2;
+        // How many pixels of the margin's row y stand out from the ground at 3:1, and the first and last of them.
+        const auto marked = [&](int y, int from, int to) {
+            int count = 0, first = -1, last = -1;
+            for (int x = from; x < to; ++x)
+                if (Stage::contrast(picture.pixelColor(x, y), ground) >= 3) {
+                    ++count;
+                    last = x;
+                    if (first < 0)
+                        first = x;
+                }
+            return std::array<int, 3>{count, first, last};
+        };
+        const int w = picture.width(), y = stage->readingY();
+        for (const auto &[from, to, name] : {std::tuple(0, margin, "left"), std::tuple(w - margin, w, "right")}) {
+            // The rows it takes, off the reading line's own two: one mark, in the middle of the row.
+            int top = -1, bottom = -1;
+            for (int r = 0; r < picture.height(); ++r)
+                if ((r < y - 1 || r > y) && marked(r, from, to)[0] > 0) {
+                    QVERIFY2(top < 0 || r == bottom + 1, name); // one piece
+                    top = top < 0 ? r : top;
+                    bottom = r;
+                }
+            QVERIFY2(top >= 0, name);
+            QVERIFY2(std::abs((top + bottom) / 2.0 - (y + row / 2.0)) <= 1, qPrintable(QString("%1 %2").arg(top).arg(bottom)));
+            const auto centre = marked((top + bottom) / 2, from, to);
+            QVERIFY2(centre[0] >= 4 && centre[0] == centre[2] - centre[1] + 1, name); // solid across its widest row
+            QVERIFY2(marked(top, from, to)[0] < centre[0], name); // narrower to its tips
+            for (int k = 0; k <= (bottom - top) / 2; ++k) {
+                const auto upper = marked(top + k, from, to);
+                QCOMPARE(upper, marked(bottom - k, from, to)); // the same above and below
+                // Pointing in: each row starts at its outer side.
+                QCOMPARE(from == 0 ? upper[1] : upper[2], from == 0 ? centre[1] : centre[2]);
+            }
+        }
+        // The reading line across the margins, where no mark is: 3:1 on the ground.
+        QVERIFY2(Stage::contrast(picture.pixelColor(margin / 2, stage->readingY()), ground) >= 3,
+                 qPrintable(picture.pixelColor(margin / 2, stage->readingY()).name()));
+        // A line on, scrolled and drawn strip by strip: the marks stay where they are, none carried off with the text.
+        QTest::keyClick(stage, Qt::Key_Down, Qt::ShiftModifier);
+        QTRY_COMPARE(stage->offset(), row);
+        QCoreApplication::processEvents();
+        const QRect margins[] = {QRect(0, 0, margin, stage->height()), QRect(w - margin, 0, margin, stage->height())};
+        for (const QRect &m : margins)
+            QVERIFY(largestDifference(onScreen(stage).copy(m), stage->grab().toImage().copy(m)) <= 8);
+    }
+
+    // C steps the count-in through off, 3, 5, 10 s and round, kept; Space or F5 then counts down in large
+    // figures over the text before the roll starts; Space during the count stops it, F5 lets it run on.
+    void countIn_data()
+    {
+        QTest::addColumn<int>("presses"); // of C
+        QTest::addColumn<int>("start");   // the key that starts it
+        QTest::addColumn<int>("during");  // a key during the count, pressed twice if B (black and back); 0: none
+        QTest::addColumn<bool>("rolls");  // once the count is over
+        QTest::addColumn<int>("kept"); // the count-in read back from the disk
+        QTest::newRow("off: Space rolls at once") << 0 << int(Qt::Key_Space) << 0 << true << 0;
+        QTest::newRow("3 s, Space: counts, then rolls") << 1 << int(Qt::Key_Space) << 0 << true << 3;
+        QTest::newRow("3 s, F5: counts, then rolls") << 1 << int(Qt::Key_F5) << 0 << true << 3;
+        QTest::newRow("3 s, F5 again during it: counts on") << 1 << int(Qt::Key_F5) << int(Qt::Key_F5) << true << 3;
+        QTest::newRow("3 s, Space during it: stopped") << 1 << int(Qt::Key_Space) << int(Qt::Key_Space) << false << 3;
+        QTest::newRow("3 s, black and back during it: stopped") << 1 << int(Qt::Key_Space) << int(Qt::Key_B) << false << 3;
+        QTest::newRow("5 s kept") << 2 << 0 << 0 << false << 5;
+        QTest::newRow("10 s kept") << 3 << 0 << 0 << false << 10;
+        QTest::newRow("round to off") << 4 << 0 << 0 << false << 0;
+    }
+    void countIn()
+    {
+        QFETCH(int, presses);
+        QFETCH(int, start);
+        QFETCH(int, during);
+        QFETCH(bool, rolls);
+        QFETCH(int, kept);
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(stage, Qt::Key_C);
+        const QRect middle = Stage::countRect(stage->size(), QSize(stage->width() / 8, stage->height() / 8));
+        const QImage before = stage->grab().toImage().copy(middle);
+        if (start != 0) {
+            QTest::keyClick(stage, Qt::Key(start));
+            if (stage->settings().countIn > 0) {
+                QVERIFY(stage->countingIn());
+                QVERIFY(!stage->rolling());
+                QVERIFY2(stage->accessibleDescription().contains("counting in, 3"), qPrintable(stage->accessibleDescription()));
+                QVERIFY(stage->grab().toImage().copy(middle) != before); // the figure over the text
+                QTRY_VERIFY(stage->accessibleDescription().contains("counting in, 2"));
+            }
+            for (int i = 0; during != 0 && i < (during == Qt::Key_B ? 2 : 1); ++i)
+                QTest::keyClick(stage, Qt::Key(during));
+            if (rolls) {
+                QTRY_VERIFY_WITH_TIMEOUT(stage->rolling(), 4000);
+                QVERIFY(!stage->countingIn());
+            } else {
+                QVERIFY(!stage->countingIn());
+                QCOMPARE(stage->grab().toImage().copy(middle), before); // the figure gone, the text where it was
+                QTest::qWait(2500); // past where the count would have ended
+                QVERIFY(!stage->rolling());
+            }
+        }
+        QTest::keyClick(stage, Qt::Key_Escape);
+        QCOMPARE(Stage::Settings::load().countIn, kept);
+    }
+
+    // T shows the time in a corner, the time rolled and the time left at the pace, and a thin
+    // progress bar along the bottom edge; kept. Stripes of 40 lines: 39 to roll, 117 s at 20 a minute.
+    void timeShown()
+    {
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const QRect bar = Stage::progressRect(stage->size());
+        const auto barLength = [&] { // as drawn on the screen: what was updated, not a fresh picture
+            QCoreApplication::processEvents();
+            const QImage picture = onScreen(stage);
+            int lit = 0;
+            for (int x = 0; x < picture.width(); ++x)
+                lit += qGray(picture.pixel(x, bar.center().y())) > 60;
+            return lit;
+        };
+        const QRect corner(stage->width() * 3 / 4, Stage::valueRect(stage->size()).top(), stage->width() / 4,
+                           Stage::valueRect(stage->size()).height() - bar.height());
+        const QImage without = stage->grab().toImage().copy(corner);
+        QCOMPARE(stage->timeText(), QString());
+        QTest::keyClick(stage, Qt::Key_T);
+        QCOMPARE(stage->timeText(), QString("0:00 \u00b7 1:57 left"));
+        QVERIFY(stage->grab().toImage().copy(corner) != without);
+        QCOMPARE(barLength(), 0); // at the top
+        QTest::keyClick(stage, Qt::Key_Up); // 22 a minute: 39 lines in 106.4 s
+        QCOMPARE(stage->timeText(), QString("0:00 \u00b7 1:47 left"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(stage, Qt::Key_Down, Qt::ShiftModifier); // 3 of 39 lines on: 36 in 98.2 s
+        QTRY_COMPARE(stage->timeText(), QString("0:00 \u00b7 1:39 left"));
+        QTRY_COMPARE(barLength(), int(std::lround(stage->width() * 3 / 39.0)));
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(stage->timeText().startsWith("0:01 "), 3000); // a second rolled
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTest::keyClick(stage, Qt::Key_T);
+        QCOMPARE(stage->timeText(), QString());
+        QTRY_COMPARE(barLength(), 0);
+        QVERIFY(stage->grab().toImage().copy(corner) == without);
+        QTest::keyClick(stage, Qt::Key_T);
+        QTest::keyClick(stage, Qt::Key_Escape);
+        QVERIFY(Stage::Settings::load().timeShown);
     }
 
     // Whatever the file holds, or if it cannot be read, the stage starts with the defaults.
