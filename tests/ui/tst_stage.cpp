@@ -1455,6 +1455,105 @@ private slots:
         QVERIFY(Stage::Settings::load().timeShown);
     }
 
+    // O opens the Stage settings window over the operator's window, not over the stage; from the keyboard
+    // alone each control changes the stage at once, and what it set is kept.
+    void settingsWindow_data()
+    {
+        QTest::addColumn<QString>("control"); // its objectName
+        QTest::addColumn<int>("key");         // what changes it
+        QTest::addColumn<QString>("after");   // the stage's settings then, as settingsSummary gives them
+        QTest::newRow("mirror") << "StageMirror" << int(Qt::Key_Down) << "mirror horizontal, lines 9, regular, 1.0, 5 %, white on black, start, 1/3, off, hidden";
+        QTest::newRow("type size") << "StageLines" << int(Qt::Key_Down) << "mirror none, lines 8, regular, 1.0, 5 %, white on black, start, 1/3, off, hidden";
+        QTest::newRow("weight") << "StageWeight" << int(Qt::Key_Down) << "mirror none, lines 9, bold, 1.0, 5 %, white on black, start, 1/3, off, hidden";
+        QTest::newRow("line spacing") << "StageSpacing" << int(Qt::Key_Up) << "mirror none, lines 9, regular, 1.1, 5 %, white on black, start, 1/3, off, hidden";
+        QTest::newRow("margins") << "StageMargins" << int(Qt::Key_Up) << "mirror none, lines 9, regular, 1.0, 6 %, white on black, start, 1/3, off, hidden";
+        QTest::newRow("colours") << "StageColours" << int(Qt::Key_Down) << "mirror none, lines 9, regular, 1.0, 5 %, yellow on black, start, 1/3, off, hidden";
+        QTest::newRow("alignment") << "StageAlignment" << int(Qt::Key_Down) << "mirror none, lines 9, regular, 1.0, 5 %, white on black, centre, 1/3, off, hidden";
+        QTest::newRow("reading line") << "StageReadingLine" << int(Qt::Key_Down) << "mirror none, lines 9, regular, 1.0, 5 %, white on black, start, 2/5, off, hidden";
+        QTest::newRow("count-in") << "StageCountIn" << int(Qt::Key_Down) << "mirror none, lines 9, regular, 1.0, 5 %, white on black, start, 1/3, 3, hidden";
+        QTest::newRow("time") << "StageTime" << int(Qt::Key_Space) << "mirror none, lines 9, regular, 1.0, 5 %, white on black, start, 1/3, off, shown";
+    }
+    void settingsWindow()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        const auto summary = [](const Stage::Settings &s) {
+            return QString("mirror %1, lines %2, %3, %4, %5 %, %6, %7, %8, %9, %10")
+                .arg(Stage::mirrorName(s.mirror)).arg(s.lines).arg(s.bold ? "bold" : "regular")
+                .arg(s.spacing, 0, 'f', 1).arg(s.margins).arg(Stage::coloursName(s.colours))
+                .arg(s.centred ? "centre" : "start").arg(Stage::readingHeightName(s.reading))
+                .arg(s.countIn > 0 ? QString::number(s.countIn) : "off").arg(s.timeShown ? "shown" : "hidden");
+        };
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        const QImage before = stage->grab().toImage();
+        QTest::keyClick(stage, Qt::Key_O);
+        StageSettingsWindow *window = stage->settingsWindow();
+        QVERIFY(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QCOMPARE(window->parentWidget(), LSheet); // over the operator's window, on its screen
+        QCOMPARE(window->screen(), LSheet->screen());
+        QVERIFY(LSheet->frameGeometry().contains(window->frameGeometry().center()));
+        // Every control named, and each reached by Tab from the first.
+        QSet<QWidget *> reached;
+        QWidget *first = QApplication::focusWidget();
+        QVERIFY(first && window->isAncestorOf(first));
+        for (QWidget *w = first; w && !reached.contains(w); w = QApplication::focusWidget()) {
+            reached.insert(w);
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || !w->isWindow() && w->parentWidget() != window)
+                continue;
+            QVERIFY2(!w->objectName().isEmpty() && !w->accessibleName().isEmpty(), w->metaObject()->className());
+            QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
+        }
+        // The control by its name, then a key: the stage changes at once.
+        QWidget *box = window->findChild<QWidget *>(control);
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key(key));
+        QCOMPARE(summary(stage->settings()), after);
+        if (stage->settings().countIn == 0) // a count-in shows only once it counts
+            QVERIFY(stage->grab().toImage() != before);
+        // Esc closes it, and the keys are the stage's again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), stage);
+        QTest::keyClick(stage, Qt::Key_Escape);
+        QCOMPARE(summary(Stage::Settings::load()), after);
+    }
+
+    // A look changed from the window shows on the stage's picture.
+    void settingsWindowLooks()
+    {
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        Stage::Settings s = stage->settings();
+        const auto firstLit = [&](int y) {
+            const QImage picture = stage->grab().toImage();
+            for (int x = picture.width() / 20; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) > 128)
+                    return x;
+            return -1;
+        };
+        const int row = stage->height() / s.lines;
+        const int middle = stage->readingY() + 2 * row + row / 2; // the third line, blocks, off the marks
+        QCOMPARE(firstLit(middle), stage->width() / 20); // blocks from the 5 % margin
+        s.margins = 10; // the line of blocks still one row
+        stage->change(s);
+        QCOMPARE(firstLit(middle), stage->width() / 10);
+        s.colours = Stage::Colours::BlackOnWhite;
+        stage->change(s);
+        QCOMPARE(stage->grab().toImage().pixelColor(stage->width() / 10, 5), QColor(Qt::white));
+        s.reading = Stage::ReadingHeight::Half;
+        stage->change(s);
+        QCOMPARE(stage->readingY(), stage->height() / 2);
+    }
+
     // Whatever the file holds, or if it cannot be read, the stage starts with the defaults.
     void settingsDefaults_data()
     {
