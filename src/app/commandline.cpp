@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <string_view>
 
@@ -118,6 +119,25 @@ constexpr std::string_view kFileArgument = "FILE";
 constexpr std::string_view kFileHelp =
     "A catalogue file (.ldb) to load at start; after \"--\" also a name that begins with \"-\".";
 
+// The stage's keys, which a performer reads here before a show as well as in the help.
+constexpr std::pair<std::string_view, std::string_view> kStageKeys[] = {
+    {"F11, Esc", "Close the stage (F11 in the main window opens it)."},
+    {"Space, F5", "Space starts and pauses the stage's roll, F5 starts it, after the count-in when one is "
+                  "set; Space during the count stops it."},
+    {"F6", "Pause whichever roll runs, the stage's or the lyric pad's."},
+    {"Up, Down, +, -", "Faster, slower: 2 to 200 lines a minute."},
+    {"Ctrl++, Ctrl+-", "Larger, smaller type: 4 to 30 lines on the stage's height."},
+    {"PgDn, PgUp, Home", "A page on, a page back, the top."},
+    {"Shift+Down, Up", "A line on, a line back, also while it rolls; the wheel a line a notch."},
+    {"Right, Left", "The next, the previous song of the set (also N, P, Shift+PgDn, Shift+PgUp)."},
+    {"M", "The next mirror: none, horizontal, vertical, both."},
+    {"S", "The next screen, which is kept."},
+    {"B, .", "Black the whole stage out and back; the roll pauses."},
+    {"C", "The count-in before the roll: off, 3, 5 or 10 seconds."},
+    {"T", "Show or hide the time rolled, the time left at the pace and a progress bar."},
+    {"O", "The Stage settings window, on the main window's screen."},
+};
+
 std::string usageLine(const char *program)
 {
     return "Usage: " + std::string(program) + " [options] [FILE]\n";
@@ -160,6 +180,9 @@ std::string helpText(const char *program, bool withQt)
             addEntry(text, o.shown, o.help, column);
     text += "\nArguments:\n";
     addEntry(text, kFileArgument, kFileHelp, column);
+    text += "\nKeys in the stage:\n";
+    for (const auto &[keys, what] : kStageKeys)
+        addEntry(text, keys, what, column);
     return text;
 }
 
