@@ -156,7 +156,7 @@ def check_stage(versidra, mirror):
     """The stage is open, full screen, mirrored as asked; Esc closes it."""
     stage = wait_for("the stage", lambda: next(
         w for w in showing_windows(versidra) if w.name == "Stage"))
-    if not stage.description.endswith(f"mirror {mirror}"):
+    if f"mirror {mirror}" not in stage.description.split(", "):
         raise Failure(f"the stage says {stage.description!r}, not mirror {mirror}")
     if stage.queryValue().currentValue != 1:
         raise Failure(f"the stage stands at line {stage.queryValue().currentValue}, not at the first")
