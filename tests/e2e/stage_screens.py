@@ -12,7 +12,7 @@ import tempfile
 
 import pyatspi
 from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, geometry, holds, keys,
-                  shown, song_folder, value, wait_for, walk, window, x, x_gone, x_window)
+                  shown, song_folder, type_text, value, wait_for, walk, window, x, x_gone, x_window)
 
 program = sys.argv[1]
 FIRST = (0, 0, 1280, 1024)  # DUMMY0
@@ -178,6 +178,70 @@ try:
         keys("space")
         wait_for(f"the pad at the stage's line (bar {value(bar)}, stage {value(stage_node)})", at_pad, timeout=3)
     case("the stage's own roll moves the pad's scroll bar", moves_the_pad)
+
+    speed = find(shell, "spin button", "Roll speed")
+    pad_focused = lambda: pad.getState().contains(pyatspi.STATE_FOCUSED)
+
+    def at_line_17():
+        activate(stage)
+        keys("Home", "Next", "Next")  # two pages of eight lines
+        wait_for("the stage at line 17", lambda: int(value(stage_node)) == 17)
+
+    def click_into_the_pad():
+        at_line_17()
+        click_at(main, 100, 120)
+        focused(main)
+        wait_for("the pad to have the focus", pad_focused)
+        holds("(the stage's line, the pad at it)", lambda: (int(value(stage_node)), at_pad()), (17, True))
+
+    def tab_into_the_pad():
+        at_line_17()
+        click(speed)
+        focused(main)
+        keys("shift+Tab")  # back from the speed box into the pad
+        wait_for("the pad to have the focus", pad_focused)
+        holds("(the stage's line, the pad at it)", lambda: (int(value(stage_node)), at_pad()), (17, True))
+
+    for name, into in [("a click", click_into_the_pad), ("Tab", tab_into_the_pad)]:
+        case(f"{name} into the pad with the stage at line 17: the stage stays there", into)
+
+    def typing_while_it_rolls():
+        activate(stage)
+        keys("Home", "space")
+        click_at(main, 100, 120)  # the caret on a line near the one being read
+        focused(main)
+        first = int(value(stage_node))
+        for _ in range(8):
+            type_text("x")
+        wait_for("the stage to roll on through the typing", lambda: int(value(stage_node)) >= first + 2, timeout=15)
+        if "rolling" not in stage_node.description:
+            raise Failure(f"the stage says {stage_node.description!r}")
+        activate(stage)
+        keys("space")
+    case("typing in the pad while the stage rolls: it rolls on", typing_while_it_rolls)
+
+    def settings_on_the_operators_screen():
+        activate(stage)
+        keys("o")
+        settings = x_window("Stage settings")
+        focused(settings)
+        wait_for("the settings window on the main window's screen", lambda: within(geometry(settings), FIRST))
+        holds("the stage, full screen on the second screen", lambda: (geometry(stage), full_screen(stage)),
+              (SECOND, True))
+        node = window(versidra, "Stage settings")
+        controls = [n for n in walk(node) if n.getRoleName() in {"combo box", "spin button", "check box", "push button"}]
+        if len(controls) < 12 or any(not n.name for n in controls):
+            raise Failure(f"controls: {[(n.getRoleName(), n.name) for n in controls]}")
+        lines = stage_node.description.split(" lines on the stage")[0].split(", ")[-1]
+        keys("alt+z", "Down")  # the type size, by its mnemonic: a line fewer on the stage's height
+        wait_for("the stage to change at once",
+                 lambda: f", {int(lines) - 1} lines on the stage" in stage_node.description)
+        keys("Escape")
+        x_gone("Stage settings")
+        focused(stage)  # the keys are the stage's again
+        keys("ctrl+minus")
+        wait_for("the type size back", lambda: f", {lines} lines on the stage" in stage_node.description)
+    case("O opens the Stage settings on the operator's screen; it changes the stage at once", settings_on_the_operators_screen)
 
     def unplugged():
         activate(stage)
