@@ -9,10 +9,11 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 import pyatspi
 from a11y import (Failure, activate, active_window, app, case, click, click_at, exit_code, find, geometry, holds, keys,
-                  shown, song_folder, type_text, value, wait_for, walk, window, x, x_gone, x_window)
+                  pointer_to, shown, song_folder, type_text, value, wait_for, walk, window, x, x_gone, x_window)
 
 program = sys.argv[1]
 FIRST = (0, 0, 1280, 1024)  # DUMMY0
@@ -208,11 +209,14 @@ try:
     def typing_while_it_rolls():
         activate(stage)
         keys("Home", "space")
-        click_at(main, 100, 120)  # the caret on a line near the one being read
+        left, top = view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[:2]
+        pointer_to(left + 50, top + LINE // 2)  # the caret on the pad's top line, the one being read
+        subprocess.run(["xdotool", "click", "1"], check=True)
         focused(main)
         first = int(value(stage_node))
-        for _ in range(8):
+        for _ in range(16):  # a character every half second, as the stage rolls the caret's line away
             type_text("x")
+            time.sleep(0.3)
         wait_for("the stage to roll on through the typing", lambda: int(value(stage_node)) >= first + 2, timeout=15)
         if "rolling" not in stage_node.description:
             raise Failure(f"the stage says {stage_node.description!r}")
