@@ -13,7 +13,6 @@
 #include "desktop/errorboundary.h"
 #include "widgets/helpviewer.h"
 #include "widgets/itemheight.h"
-#include "desktop/keyrouting.h"
 #include "sheet/registrationsheet.h"
 #include "widgets/lyricpadedit.h"
 #include "widgets/messagebox.h"
@@ -185,11 +184,14 @@ void TLSheet::buildMenu()
     help->setObjectName("Help1");
     HowTo1 = item(help, "HowTo1", "&How To");
     About1 = item(help, "About1", "About");
+}
 
+QList<QKeySequence> TLSheet::menuKeys() const
+{
     QList<QKeySequence> keys;
     for (QAction *a : {Load1, Save1, SaveAs1, Copy1, Cut1, Paste1})
         keys << a->shortcut();
-    new KeyRouting(keys, this);
+    return keys;
 }
 
 void TLSheet::bindEvents()

@@ -2,6 +2,8 @@
 // The main window: title box, lyric pad in its scroll box, the viewer's
 // buttons, the roll speed and the main menu.
 #include <QByteArray>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 
 #include "widgets/messagebox.h"
@@ -94,6 +96,9 @@ public:
     void toggleStage();
     // F11 also in otherWindow (the registration sheet).
     void installStageKey(QWidget *otherWindow);
+    // The menu's shortcut keys, which act from every window of the program
+    // (desktop/inputrouting.h).
+    QList<QKeySequence> menuKeys() const;
 
 signals:
     // Show put a title's lyric in the pad.
