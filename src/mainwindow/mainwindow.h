@@ -1,6 +1,7 @@
 #pragma once
 // The main window: title box, lyric pad in its scroll box, the viewer's
-// buttons, the roll speed and the main menu.
+// buttons, the roll speed and the main menu, whose File commands hand over to
+// the catalogue's (cataloguecommands.h).
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
@@ -43,7 +44,7 @@ public:
     SpeedSpinBox *Speed;
     QToolButton *Gulung, *PauseButton;
     QTimer *Timer1;
-    // The two file dialogs, the catalogue commands', made when first used.
+    // The catalogue commands' two file dialogs; the pad's save shares the save dialog.
     QFileDialog *OpenDialog1();
     QFileDialog *SaveDialog1();
     QAction *New1, *Load1, *Save1, *SaveAs1, *Exit1, *Copy1, *Cut1, *Paste1, *HowTo1, *About1;
