@@ -2,7 +2,8 @@
 # The stage under Xvfb with openbox on a 1920x1080 screen, with the
 # accessibility bridge on, its pace kept at 30 lines a minute in a settings
 # folder of its own: the first opening (which makes the stage) in runs of
-# its own, then the rolls. Usage: bench/stage.sh BUILD_DIR [SECONDS_A_ROW [RUNS]]
+# its own, then the rolls. Usage: bench/stage.sh BUILD_DIR [SECONDS_A_ROW [RUNS]];
+# STAGE_SETTINGS adds lines to the stage's settings (e.g. 'time=shown').
 set -eu
 if [ -z "${VERSIDRA_IN_DBUS:-}" ]; then
     VERSIDRA_IN_DBUS=1 exec dbus-run-session -- "$0" "$@" 2> >(grep --line-buffered -v 'dbus-daemon' >&2)
@@ -16,7 +17,7 @@ XS_SCREEN=1920x1080x24 xs_start
 xs_accessibility_bus
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_HOME="$XS_WORK"
 mkdir -p "$XS_WORK/Versidra"
-printf '[stage]\npace=30\n' >"$XS_WORK/Versidra/Versidra.conf"
+printf '[stage]\npace=30\n%b\n' "${STAGE_SETTINGS:-}" >"$XS_WORK/Versidra/Versidra.conf"
 firsts=$(for _ in $(seq "${3:-11}"); do "$program" open; done)
 echo "open_first_median_ms=$(cut -d' ' -f1 <<<"$firsts" | median) of which CPU $(cut -d' ' -f2 <<<"$firsts" | median)" \
     "(of ${3:-11} runs: $(cut -d' ' -f1 <<<"$firsts" | tr '\n' ' '))"
