@@ -66,6 +66,6 @@ void StageWindow::openSettings()
             }
         });
     }
-    m_settingsWindow->open();
+    m_settingsWindow->present();
     tell("Stage settings: on the operator's screen");
 }

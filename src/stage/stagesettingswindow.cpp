@@ -93,7 +93,7 @@ StageSettingsWindow::StageSettingsWindow(StageLooks *stage, QWidget *operatorWin
     connect(m_time, &QCheckBox::toggled, this, &StageSettingsWindow::changed);
 }
 
-void StageSettingsWindow::open()
+void StageSettingsWindow::present()
 {
     showSettings();
     adjustSize();

@@ -17,7 +17,7 @@ public:
     StageSettingsWindow(StageLooks *stage, QWidget *operatorWindow);
 
     // Shown over the operator's window, the controls showing the stage's settings now.
-    void open();
+    void present();
 
 protected:
     bool event(QEvent *event) override;

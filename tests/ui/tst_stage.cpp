@@ -1308,7 +1308,6 @@ private slots:
         const QColor ground = picture.pixelColor(2, 2);
         const int row = stage->height() / stage->settings().lines;
         const int margin = stage->width() / 20;
-        const int middle = stage->readingY() + row / 2;
         // How many pixels of the margin's row y stand out from the ground at 3:1, and the first and last of them.
         const auto marked = [&](int y, int from, int to) {
             int count = 0, first = -1, last = -1;
@@ -1504,12 +1503,15 @@ private slots:
             reached.insert(w);
             QTest::keyClick(w, Qt::Key_Tab);
         }
+        int controls = 0;
         for (QWidget *w : window->findChildren<QWidget *>()) {
-            if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || !w->isWindow() && w->parentWidget() != window)
+            if (!qobject_cast<QComboBox *>(w) && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QAbstractButton *>(w))
                 continue;
+            ++controls;
             QVERIFY2(!w->objectName().isEmpty() && !w->accessibleName().isEmpty(), w->metaObject()->className());
             QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
         }
+        QCOMPARE(controls, 12); // screen to time, and Close
         // The control by its name, then a key: the stage changes at once.
         QWidget *box = window->findChild<QWidget *>(control);
         QVERIFY(box);
