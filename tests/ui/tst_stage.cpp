@@ -170,6 +170,15 @@ class TestStage : public QObject {
             white += qGray(picture.pixel(x, stage->height() / 3)) > 200;
         return white > picture.width() / 5;
     }
+    // The settings other than the pace, the screen and the songs, in words.
+    static QString summary(const Stage::Settings &s)
+    {
+        return QString("mirror %1, lines %2, %3, %4, %5 %, %6, %7, %8, %9, %10")
+            .arg(Stage::mirrorName(s.mirror)).arg(s.lines).arg(s.bold ? "bold" : "regular")
+            .arg(s.spacing, 0, 'f', 1).arg(s.margins).arg(Stage::coloursName(s.colours))
+            .arg(s.centred ? "centre" : "start").arg(Stage::readingHeightName(s.reading))
+            .arg(s.countIn > 0 ? QString::number(s.countIn) : "off").arg(s.timeShown ? "shown" : "hidden");
+    }
     static QString padState()
     {
         return QString("roll %1, pause %2, save %3, timer %4, scrolling %5, saved %6, text %7")
@@ -1477,13 +1486,6 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, key);
         QFETCH(QString, after);
-        const auto summary = [](const Stage::Settings &s) {
-            return QString("mirror %1, lines %2, %3, %4, %5 %, %6, %7, %8, %9, %10")
-                .arg(Stage::mirrorName(s.mirror)).arg(s.lines).arg(s.bold ? "bold" : "regular")
-                .arg(s.spacing, 0, 'f', 1).arg(s.margins).arg(Stage::coloursName(s.colours))
-                .arg(s.centred ? "centre" : "start").arg(Stage::readingHeightName(s.reading))
-                .arg(s.countIn > 0 ? QString::number(s.countIn) : "off").arg(s.timeShown ? "shown" : "hidden");
-        };
         show(stripes(40));
         StageWindow *stage = openStage();
         QVERIFY(stage);
@@ -1567,6 +1569,10 @@ private slots:
             << QByteArray("[stage]\nscreen=\nmirror=sideways\nlines=banana\npace=fast\n");
         QTest::newRow("out of range") << QByteArray("[stage]\nlines=3\npace=201\n");
         QTest::newRow("below range") << QByteArray("[stage]\nlines=31\npace=1\nmirror=\n");
+        QTest::newRow("looks that make no sense")
+            << QByteArray("[stage]\nweight=heavy\nspacing=2.5\nmargins=26\ncolours=pink\nalignment=left\n"
+                          "reading-line=1/9\ncount-in=4\ntime=yes\n");
+        QTest::newRow("looks below range") << QByteArray("[stage]\nspacing=0.9\nmargins=-1\ncount-in=-3\n");
     }
     void settingsDefaults()
     {
@@ -1580,6 +1586,7 @@ private slots:
         QCOMPARE(stage->settings().lines, 9);
         QCOMPARE(stage->settings().pace, 20);
         QCOMPARE(stage->settings().mirror, Stage::Mirror::None);
+        QCOMPARE(summary(stage->settings()), "mirror none, lines 9, regular, 1.0, 5 %, white on black, start, 1/3, off, hidden");
         QCOMPARE(stage->accessibleDescription(), "20 lines per minute, paused, 9 lines on the stage, mirror none, count-in off");
         if (file == "<folder>")
             QDir(settingsFile()).removeRecursively();
@@ -1686,6 +1693,36 @@ private slots:
         QCOMPARE(s.screen, QString()); // one screen: no choice to keep
         const QByteArray onDisk = Fixture::contents(settingsFile());
         QVERIFY2(onDisk.contains(line + '\n'), onDisk);
+    }
+
+    // Every setting written is read back as it was, each at its ends.
+    void settingsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("all away from the defaults")
+            << "mirror both, lines 12, bold, 1.7, 25 %, black on white, centre, 1/2, 10, shown";
+        QTest::newRow("the other ends") << "mirror vertical, lines 4, regular, 2.0, 0 %, green on black, start, 1/4, 3, hidden";
+        QTest::newRow("yellow, two fifths") << "mirror none, lines 30, bold, 1.0, 1 %, yellow on black, start, 2/5, 5, shown";
+    }
+    void settingsRoundTrip()
+    {
+        QFETCH(QString, kept);
+        // Made from the words by hand, the way a reader would set each.
+        const QStringList w = kept.split(", ");
+        Stage::Settings s;
+        QVERIFY(Stage::mirrorFromName(w[0].section(' ', 1), &s.mirror));
+        s.lines = w[1].section(' ', 1).toInt();
+        s.bold = w[2] == "bold";
+        s.spacing = w[3].toDouble();
+        s.margins = w[4].section(' ', 0, 0).toInt();
+        QVERIFY(Stage::coloursFromName(w[5], &s.colours));
+        s.centred = w[6] == "centre";
+        QVERIFY(Stage::readingHeightFromName(w[7], &s.reading));
+        s.countIn = w[8].toInt();
+        s.timeShown = w[9] == "shown";
+        QDir().mkpath(config.filePath("Versidra"));
+        s.save();
+        QCOMPARE(summary(Stage::Settings::load()), kept);
     }
 
     // A run of pace keys waits for no disk, however slow its syncs: the settings
