@@ -217,7 +217,9 @@ try:
         for _ in range(16):  # a character every half second, as the stage rolls the caret's line away
             type_text("x")
             time.sleep(0.3)
-        wait_for("the stage to roll on through the typing", lambda: int(value(stage_node)) >= first + 2, timeout=15)
+        # Eight seconds of typing at 20 lines a minute: more than two lines on, whatever the typing moved.
+        if int(value(stage_node)) < first + 2:
+            raise Failure(f"the stage went from line {first} to {value(stage_node)} while the pad was typed in")
         if "rolling" not in stage_node.description:
             raise Failure(f"the stage says {stage_node.description!r}")
         activate(stage)
