@@ -213,7 +213,6 @@ void BandServer::send(Live &live, const QByteArray &message)
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
     socket->sendTextMessage(QString::fromUtf8(message));
-    fprintf(stderr, "towrite %lld\n", (long long)socket->bytesToWrite());
     // A page that stops reading is let go before its backlog grows without end.
     if (socket->bytesToWrite() > UnsentAllowed)
         socket->abort();

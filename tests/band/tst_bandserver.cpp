@@ -62,14 +62,19 @@ Reply readReply(QTcpSocket &socket, int timeout = 3000)
     return reply;
 }
 
-bool closedWithin(QTcpSocket &socket, int timeout)
+// Whether the server closed the connection in time; what it sent meanwhile, if asked.
+bool closedWithin(QTcpSocket &socket, int timeout, QByteArray *sent = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
+    QByteArray got;
     while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < timeout) {
         socket.waitForReadyRead(50);
-        socket.readAll();
+        got += socket.readAll();
     }
+    got += socket.readAll();
+    if (sent)
+        *sent = got;
     return socket.state() != QAbstractSocket::ConnectedState;
 }
 }
@@ -394,30 +399,32 @@ private slots:
         QCOMPARE(m_band->following(), 2);
     }
 
-    // Each is closed with no answer, and the server answers the next client.
+    // Each is closed with no answer, at once or, for a request never complete, when its time
+    // is up; and the server answers the next client.
     void dropped_data()
     {
         QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("within"); // ms
         const QByteArray get = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-        QTest::newRow("headers over 8 KiB") << get + "X-Padding: " + QByteArray(8 * 1024, 'a') + "\r\n\r\n";
-        QTest::newRow("headers over 8 KiB, never ended") << get + "X-Padding: " + QByteArray(9 * 1024, 'a');
-        QTest::newRow("a body on GET") << get + "Content-Length: 5\r\n\r\nhello";
-        QTest::newRow("a body on GET, in chunks") << get + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n";
+        QTest::newRow("headers over 8 KiB") << get + "X-Padding: " + QByteArray(8 * 1024, 'a') + "\r\n\r\n" << 2000;
+        QTest::newRow("headers over 8 KiB, never ended") << get + "X-Padding: " + QByteArray(9 * 1024, 'a') << 2000;
+        QTest::newRow("a body on GET") << get + "Content-Length: 5\r\n\r\nhello" << 2000;
+        QTest::newRow("a body on GET, in chunks") << get + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" << 2000;
         QTest::newRow("a join's body over 64 bytes")
-            << "POST /join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 65\r\n\r\ncode=" + QByteArray(60, '1');
-        QTest::newRow("a join's body promised, never sent") << QByteArray("POST /join HTTP/1.1\r\nContent-Length: 10\r\n\r\ncode=");
-        QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11);
+            << "POST /join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 65\r\n\r\ncode=" + QByteArray(60, '1') << 2000;
+        QTest::newRow("a join's body promised, never sent") << QByteArray("POST /join HTTP/1.1\r\nContent-Length: 10\r\n\r\ncode=") << 7000;
+        QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11) << 7000;
     }
     void dropped()
     {
         QFETCH(QByteArray, request);
+        QFETCH(int, within);
         QTcpSocket socket;
         QVERIFY(connectTo(socket));
         socket.write(request);
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(closedWithin(socket, 7000));
-        QVERIFY2(!socket.readAll().startsWith("HTTP/1.1 200"), "answered");
+        QByteArray answer;
+        QVERIFY(closedWithin(socket, within, &answer));
+        QCOMPARE(answer, QByteArray());
         QCOMPARE(get("/").status, 200);
         QCOMPARE(join(m_band->code().toUtf8()).status, 200);
     }
@@ -490,8 +497,9 @@ private slots:
         auto reader = openPage(token);
         QTRY_COMPARE(m_band->following(), 1);
         QTcpSocket idle;
-        idle.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
         QVERIFY(connectTo(idle));
+        idle.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        idle.setReadBufferSize(4096); // and Qt stops taking from the system once that is full
         idle.write(upgradeRequest(token, "http://" + host().toUtf8()));
         QCOMPARE(readReply(idle).status, 101);
         QTRY_COMPARE(m_band->following(), 2);
