@@ -176,7 +176,6 @@ void BandServer::welcome()
         const bool lead = *role == BandAccess::Role::Lead;
         // Queued: a page dropped while the band is being told stays in the list until that is done.
         connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); }, Qt::QueuedConnection);
-        connect(raw, &QWebSocket::binaryMessageReceived, raw, [raw] { raw->abort(); });
         if (lead)
             connect(raw, &QWebSocket::textMessageReceived, this, [this](const QString &message) {
                 if (const auto command = BandMessages::command(message.toUtf8()))

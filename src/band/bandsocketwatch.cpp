@@ -37,6 +37,8 @@ void BandSocketWatch::handedOver()
 
 void BandSocketWatch::read()
 {
+    if (!m_socket->isOpen())
+        return;
     // Qt's server reads all it is given each time, after this: what is there now is new.
     const qint64 fresh = m_socket->bytesAvailable();
     if (m_headersEnd < 0) {

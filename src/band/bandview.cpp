@@ -4,13 +4,30 @@
 #include "bandserver.h"
 #include "core/error.h"
 
+#include <QLoggingCategory>
 #include <QNetworkInterface>
 #include <cstdio>
+
+namespace {
+QLoggingCategory::CategoryFilter g_otherFilter = nullptr;
+
+// Qt's HTTP server warns of every upgrade refused; the band view tells of refusals itself,
+// once each, so a client cannot fill the program's standard error with them.
+void quietRefusals(QLoggingCategory *category)
+{
+    if (g_otherFilter)
+        g_otherFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.httpserver") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+}
 
 BandView::BandView(QObject *parent, const QHostAddress &address, quint16 port)
     : StageBand(parent), m_listenAddress(address), m_listenPort(port)
 {
     qRegisterMetaType<StageBand::Command>();
+    static const bool quiet = (g_otherFilter = QLoggingCategory::installFilter(quietRefusals), true);
+    Q_UNUSED(quiet);
     m_thread.setObjectName("band view");
 }
 
