@@ -2,7 +2,8 @@
 
 #include <QTcpSocket>
 
-BandSocketWatch::BandSocketWatch(QTcpSocket *socket, int *clients) : QObject(socket), m_socket(socket), m_clients(clients)
+BandSocketWatch::BandSocketWatch(QTcpSocket *socket, std::shared_ptr<int> clients)
+    : QObject(socket), m_socket(socket), m_clients(std::move(clients))
 {
     ++*m_clients;
     connect(socket, &QTcpSocket::readyRead, this, &BandSocketWatch::read);

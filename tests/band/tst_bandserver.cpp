@@ -335,6 +335,7 @@ private slots:
         m_band->moveTo(place);
         QVERIFY(!get("/").body.contains("Mountain"));
 
+        QSignalSpy changed(m_band, &StageBand::changed);
         auto page = openPage(tokenFor(m_band->code()));
         QTRY_COMPARE(page->messages.size(), 3);
         QCOMPARE(page->messages[0], R"({"role":"follow","type":"hello"})");
@@ -345,6 +346,7 @@ private slots:
         QCOMPARE(message(*page, 2),
                  QJsonDocument::fromJson(R"({"type":"place","line":2.25,"speed":0.5,"rolling":true,"pace":30})").object());
         QCOMPARE(m_band->following(), 1);
+        QCOMPARE(changed.size(), 1);
 
         place.line = 3;
         place.linesPerSecond = 0;
@@ -359,6 +361,7 @@ private slots:
                      .object());
         page.reset();
         QTRY_COMPARE(m_band->following(), 0);
+        QCOMPARE(changed.size(), 2);
     }
 
     void lead_data()
