@@ -133,7 +133,7 @@ QString StageWindow::bandDescription() const
         .arg(m_band->following());
 }
 
-// The title is the set's place, never the file's name; the lines are the pad's, stand-ins and all,
+// The title is the set's, never the file's name; the lines are the pad's, stand-ins and all,
 // as the stage draws them.
 void StageWindow::sendSong()
 {
@@ -147,7 +147,8 @@ void StageWindow::sendSong()
         song.title = m_pad->title(song.index);
     if (song.index >= 0 && song.index + 1 < song.count)
         song.next = m_pad->title(song.index + 1);
-    if (!m_document->isEmpty()) {
+    // Before any song (the pad's welcome), the band's pages wait for one.
+    if (song.index >= 0 && !m_document->isEmpty()) {
         for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next())
             song.lines << b.text();
         // After the text's last line break: no line to read.
@@ -180,9 +181,8 @@ void StageWindow::sendPlace(bool always)
                                                              : y;
     const double pixelsPerSecond = std::max(0.0, ahead - y) / h;
     const LineMap &map = m_text.map();
-    const LineMap::Place place = map.placeAt(y);
-    const BandMotion motion{m_roll.rollingAt(t) || m_pad->rolling(), pixelsPerSecond > 0, m_roll.pace(),
-                            int(place.line) + 1};
+    const LineMap::Place place = map.placeAt(m_offset); // where it is drawn, as the frame found it
+    const BandMotion motion{m_roll.rollingAt(t) || m_pad->rolling(), pixelsPerSecond > 0, m_roll.pace(), m_readingLine};
     if (!always && motion == m_bandMotion)
         return;
     m_bandMotion = motion;
