@@ -12,11 +12,13 @@
 #include "stage/stagestart.h"
 #include "stage/stagewindow.h"
 #include "widgets/lyricpadedit.h"
+#include "widgets/speedspinbox.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <unistd.h>
 
@@ -423,6 +425,46 @@ private slots:
         QCOMPARE(p.pace, pace);
         QVERIFY2(qAbs(p.linesPerSecond - linesPerSecond) < 1e-6, qPrintable(QString::number(p.linesPerSecond)));
         QVERIFY2(qAbs(p.line - line) < 0.05, qPrintable(QString::number(p.line)));
+    }
+
+    // The speed is in file lines: a line that wraps over two rows of the stage takes twice as long.
+    void speedInFileLines()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 20; ++i) // two words each wider than half the 800-pixel stage: two rows
+            bytes += QByteArray(10, 'M') + ' ' + QByteArray(10, 'M') + "\r\n";
+        const QString path = dir->filePath("long.txt");
+        QVERIFY(Fixture::write(path, bytes));
+        RegSheet->AppendRecord("Long", QFile::encodeName(path).toStdString());
+        LSheet->FormActivate();
+        show(0);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        press(stage, "W Space");
+        QVERIFY(!band->places.isEmpty());
+        QCOMPARE(stage->map().top(1), 2.0 * stage->map().rowHeight()); // two rows indeed
+        const double linesPerSecond = band->places.last().linesPerSecond;
+        QVERIFY2(qAbs(linesPerSecond - 20 / 60.0 / 2) < 1e-6, qPrintable(QString::number(linesPerSecond)));
+    }
+
+    // Following the pad's roll, the band is told it rolls at the pad's speed, and when it stops.
+    void followingThePadsRoll()
+    {
+        catalogue();
+        show(2);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        press(stage, "W");
+        LSheet->Speed->setValue(4); // 4 pixels a tick of 50 ms, 16 pixels a line: 5 lines a second
+        band->places.clear();
+        LSheet->Gulung->click();
+        QTRY_VERIFY(readingLine(stage) >= 4);
+        const StageBand::Place rolling = band->places.last();
+        QVERIFY(rolling.rolling);
+        QVERIFY2(qAbs(rolling.linesPerSecond - 5) < 0.5, qPrintable(QString::number(rolling.linesPerSecond)));
+        QTest::keyClick(stage, Qt::Key_F6);
+        QTRY_VERIFY(!band->places.last().rolling);
+        QCOMPARE(band->places.last().linesPerSecond, 0.0);
     }
 
     // While it rolls the band is told at each new line, with that line, and not at every frame.
