@@ -301,6 +301,29 @@ private slots:
         QCOMPARE(QString(upper > code ? "upper" : lower > code ? "lower" : "none"), qr);
     }
 
+    // The text rolls under the code, which stands still and whole: what the window shows, as the
+    // strips drawn frame by frame made it, is what a fresh picture of it is.
+    void qrStandsStillWhileRolling()
+    {
+        keep("[stage]\npace=200\n");
+        catalogue();
+        show(2);
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        press(stage, "W I Space");
+        QTRY_VERIFY(readingLine(stage) >= 3);
+        press(stage, "Space");
+        const QImage shown = stage->screen()->grabWindow(stage->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = stage->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), fresh.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != fresh.pixel(x, y);
+        QCOMPARE(differing, 0);
+        QCOMPARE(whiteInTheMiddle(stage).second > stage->height() / 3 * stage->height() / 3 / 4, true); // still there
+    }
+
     // The code is drawn as a QR code is read: whole pixels a module, the quiet zone white, a finder
     // pattern (a black ring, a white one, a black square) in the corner.
     void qrPicture()
