@@ -21,6 +21,8 @@ constexpr int kSongEveryMs = 250; // typing in the pad: the band's song at most 
 
 void StageWindow::setBand(StageBand *band)
 {
+    if (!band)
+        return;
     m_band = band;
     m_songLater.setSingleShot(true);
     connect(&m_songLater, &QTimer::timeout, this, &StageWindow::sendSong);
@@ -173,26 +175,23 @@ void StageWindow::sendPlace(bool always)
     if (!m_band || !m_band->running())
         return;
     const double t = now();
-    const double y = m_roll.positionAt(t);
     // The speed the picture moves at now, the stage's own roll's or its glide after the pad's.
+    const bool ownRoll = m_roll.rollingAt(t), padLeads = !ownRoll && m_pad->rolling() && !m_stageLeads;
+    const auto yAt = [&](double when) {
+        return ownRoll ? m_roll.positionAt(when) : padLeads ? yOfPad(m_glide.placeAt(when)) : 0.0;
+    };
     constexpr double h = 0.01;
-    const double ahead = m_roll.rollingAt(t) ? m_roll.positionAt(t + h)
-                         : m_pad->rolling() && !m_stageLeads ? yOfPad(m_glide.placeAt(t + h))
-                                                             : y;
-    const double pixelsPerSecond = std::max(0.0, ahead - y) / h;
+    const double pixelsPerSecond = std::max(0.0, yAt(t + h) - yAt(t)) / h;
     const LineMap &map = m_text.map();
     const LineMap::Place place = map.placeAt(m_offset); // where it is drawn, as the frame found it
-    const BandMotion motion{m_roll.rollingAt(t) || m_pad->rolling(), pixelsPerSecond > 0, m_roll.pace(), m_readingLine};
+    const BandMotion motion{ownRoll || m_pad->rolling(), pixelsPerSecond > 0, m_roll.pace(), m_readingLine};
     if (!always && motion == m_bandMotion)
         return;
     m_bandMotion = motion;
     StageBand::Place sent;
     sent.line = double(place.line) + 1 + place.fraction;
-    if (place.line < map.lineCount()) {
-        const double lineHeight =
-            (place.line + 1 < map.lineCount() ? map.top(place.line + 1) : map.height()) - map.top(place.line);
-        sent.linesPerSecond = lineHeight > 0 ? pixelsPerSecond / lineHeight : 0;
-    }
+    const double lineHeight = map.top(place.line + 1) - map.top(place.line); // 0 while there is no text
+    sent.linesPerSecond = lineHeight > 0 ? pixelsPerSecond / lineHeight : 0;
     sent.rolling = motion.rolling;
     sent.pace = motion.pace;
     m_band->moveTo(sent);

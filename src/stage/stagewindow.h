@@ -48,7 +48,7 @@ public:
     // The stage's place: pixels from the top of its text to the reading line.
     int offset() const { return m_offset; }
     // The band view the stage tells what it shows and that phones lead it from; none (the
-    // default): W and I are no keys. Started here when the settings keep it on.
+    // default): W and I are no keys. Given once; started here when the settings keep it on.
     void setBand(StageBand *band);
 
 signals:
