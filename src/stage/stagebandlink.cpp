@@ -7,6 +7,7 @@
 #include "stage/stagepad.h"
 #include "stage/stagepicture.h"
 #include "stage/stageqr.h"
+#include "widgets/lyricpadedit.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -175,23 +176,26 @@ void StageWindow::sendPlace(bool always)
     if (!m_band || !m_band->running())
         return;
     const double t = now();
-    // The speed the picture moves at now, the stage's own roll's or its glide after the pad's.
-    const bool ownRoll = m_roll.rollingAt(t), padLeads = !ownRoll && m_pad->rolling() && !m_stageLeads;
-    const auto yAt = [&](double when) {
-        return ownRoll ? m_roll.positionAt(when) : padLeads ? yOfPad(m_glide.placeAt(when)) : 0.0;
-    };
-    constexpr double h = 0.01;
-    const double pixelsPerSecond = std::max(0.0, yAt(t + h) - yAt(t)) / h;
     const LineMap &map = m_text.map();
     const LineMap::Place place = map.placeAt(m_offset); // where it is drawn, as the frame found it
-    const BandMotion motion{ownRoll || m_pad->rolling(), pixelsPerSecond > 0, m_roll.pace(), m_readingLine};
+    // The stage's own roll goes at its pace in rows, over this line's rows; the pad's roll at its
+    // pace in the pad's lines, each a file line.
+    double linesPerSecond = 0;
+    if (m_roll.rollingAt(t)) {
+        constexpr double h = 0.01;
+        const double lineHeight = map.top(place.line + 1) - map.top(place.line); // 0 while there is no text
+        if (lineHeight > 0)
+            linesPerSecond = std::max(0.0, m_roll.positionAt(t + h) - m_roll.positionAt(t)) / h / lineHeight;
+    } else if (m_pad->rolling() && !m_stageLeads) {
+        linesPerSecond = std::max(0.0, m_glide.paceAt(t)) / LyricPadEdit::LineHeight;
+    }
+    const BandMotion motion{m_roll.rollingAt(t) || m_pad->rolling(), linesPerSecond > 0, m_roll.pace(), m_readingLine};
     if (!always && motion == m_bandMotion)
         return;
     m_bandMotion = motion;
     StageBand::Place sent;
     sent.line = double(place.line) + 1 + place.fraction;
-    const double lineHeight = map.top(place.line + 1) - map.top(place.line); // 0 while there is no text
-    sent.linesPerSecond = lineHeight > 0 ? pixelsPerSecond / lineHeight : 0;
+    sent.linesPerSecond = linesPerSecond;
     sent.rolling = motion.rolling;
     sent.pace = motion.pace;
     m_band->moveTo(sent);

@@ -484,7 +484,7 @@ private slots:
         QTRY_VERIFY(readingLine(stage) >= 4);
         const StageBand::Place rolling = band->places.last();
         QVERIFY(rolling.rolling);
-        QVERIFY2(qAbs(rolling.linesPerSecond - 5) < 0.5, qPrintable(QString::number(rolling.linesPerSecond)));
+        QVERIFY2(qAbs(rolling.linesPerSecond - 5) < 1e-6, qPrintable(QString::number(rolling.linesPerSecond)));
         QTest::keyClick(stage, Qt::Key_F6);
         QTRY_VERIFY(!band->places.last().rolling);
         QCOMPARE(band->places.last().linesPerSecond, 0.0);
