@@ -23,11 +23,16 @@ void checkStartRequest(const StartRequest &request)
 
 void openAtStart(const StartRequest &request, const std::function<StageWindow *()> &stage)
 {
-    if (!request.open && !request.mirrorGiven)
+    if (!request.open && !request.mirrorGiven && !request.bandGiven)
         return;
     Settings settings = Settings::load();
     if (request.mirrorGiven)
         settings.mirror = request.mirror;
+    if (request.bandGiven) {
+        settings.band = true;
+        settings.bandAddress = request.bandAddress;
+        settings.bandPort = request.bandPort;
+    }
     if (!request.screen.isEmpty())
         settings.screen = screenNamed(request.screen)->name();
     settings.save();
