@@ -149,7 +149,8 @@ private slots:
     void init()
     {
         m_secondsOn = 0;
-        m_band = new BandView(nullptr, QHostAddress::LocalHost, 0);
+        m_band = new BandView;
+        m_band->listenOn("127.0.0.1", 0);
         m_band->setClock([this] { return BandAccess::Clock::now() + std::chrono::seconds(m_secondsOn.load()); });
         m_band->start();
     }
@@ -169,14 +170,16 @@ private slots:
         QVERIFY(m_band->code() != m_band->leadCode());
 
         // On every address: the machine's IPv4 addresses, loopback last.
-        BandView everywhere(nullptr, QHostAddress::Any, 0);
+        BandView everywhere;
+        everywhere.listenOn(QString(), 0);
         everywhere.start();
         QCOMPARE(everywhere.addresses().last(), QString("http://127.0.0.1:%1/").arg(everywhere.port()));
         for (const QString &address : everywhere.addresses())
             QVERIFY2(QRegularExpression("^http://\\d+\\.\\d+\\.\\d+\\.\\d+:\\d+/$").match(address).hasMatch(), qPrintable(address));
 
         // A port taken: the system's reason, and not running.
-        BandView again(nullptr, QHostAddress::LocalHost, m_band->port());
+        BandView again;
+        again.listenOn("127.0.0.1", m_band->port());
         try {
             again.start();
             QFAIL("started on a taken port");

@@ -168,7 +168,8 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    auto band = std::make_unique<BandView>(nullptr, QHostAddress::LocalHost, 0);
+    auto band = std::make_unique<BandView>();
+    band->listenOn("127.0.0.1", 0);
     // Mutated joins get loopback refused: the clock moves past that minute now and then, and at the end.
     std::atomic<long> secondsOn{0};
     band->setClock([&secondsOn] { return BandAccess::Clock::now() + std::chrono::seconds(secondsOn.load()); });
