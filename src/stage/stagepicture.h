@@ -34,6 +34,7 @@ struct Scene {
     const QImage *count = nullptr;       // the count-in's figure, over the text's middle; null: none
     const QImage *time = nullptr;        // the time, small, in the lower band's right corner; null: none
     double progress = -1;                // how far along, as a thin bar along the bottom edge; < 0: none
+    const QImage *qr = nullptr;   // the band view's address, while the value line says where to join
 };
 
 // Where the reading line is: that share of the way down.
@@ -49,6 +50,8 @@ QRect timeRect(QSize stage, QSize time);
 QRect progressRect(QSize stage);
 // The contrast of two colours, as the ratio of their relative luminances (1 to 21).
 double contrast(const QColor &a, const QColor &b);
+// Where a QR code of qr's size shows: across the middle, just above the value line's band.
+QRect qrRect(QSize size, QSize qr);
 // From the unmirrored picture to the screen, and back: each mirror is its own inverse.
 QTransform mirrorTransform(Mirror mirror, QSize size);
 bool flipsVertically(Mirror mirror);

@@ -1,10 +1,11 @@
 #pragma once
 // What the stage keeps between runs: its screen (by name), mirror, type size
 // and pace, its looks (weight, spacing, margins, colours, alignment, the
-// reading line's height), the count-in and whether the time shows, and each
-// song's own pace and type size, in the settings file. Whatever is missing or makes no sense reads
+// reading line's height), the count-in and whether the time shows, each
+// song's own pace and type size, and the band view, in the settings file. Whatever is missing or makes no sense reads
 // as the default; so does a file that is no settings file (stage/settingsfile.h),
 // and nothing is written over that.
+#include "core/bandaddress.h"
 #include "core/songmemory.h"
 
 #include <QColor>
@@ -53,6 +54,10 @@ struct Settings {
     int countIn = 0;    // seconds counted down before the roll starts: 0 (off), 3, 5 or 10
     bool timeShown = false; // the roll's time and progress in a corner
     SongMemory songs;   // each song's own pace and type size
+    // The band view: whether it runs, and where it listens (an empty address: every one of the machine).
+    bool band = false;
+    QString bandAddress;
+    int bandPort = BandAddress::DefaultPort;
 
     static Settings load();
     void save() const;

@@ -47,6 +47,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     connect(&m_layOutLater, &QTimer::timeout, this, &StageWindow::layOutSlice);
     m_valueTimer.setSingleShot(true);
     connect(&m_valueTimer, &QTimer::timeout, this, [this] {
+        forgetQr();
         m_value.clear();
         update(onScreen(valueRect()));
         describe();
@@ -203,6 +204,7 @@ void StageWindow::padTicked()
         wake();
         return;
     }
+    sendPlace(); // the first tick of the pad's roll: it moves now
     if (m_stageLeads) {
         m_roll.padRollStarted(t);
         m_stageLeads = false;
@@ -305,15 +307,18 @@ void StageWindow::scrollTo(int offset)
         scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d, onScreen(Stage::textRect(size())));
         const int y = readingY();
         // Drawn now with the strip that came into view: no event to wait for, one flush a frame.
-        // The marks in the margins are drawn again where the scroll took them and where they stand.
-        QRegion again(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
+        // The marks in the margins, the count-in's figure and a QR code stand still: drawn again where
+        // the scroll took them and where they stand.
+        QRegion strips(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
         const auto [left, right] = Stage::ReadingMarks::places(width(), y, m_text.rowHeight(), m_text.margin());
-        again += onScreen(left.adjusted(0, -std::abs(d), 0, std::abs(d)));
-        again += onScreen(right.adjusted(0, -std::abs(d), 0, std::abs(d)));
+        strips += onScreen(left.adjusted(0, -std::abs(d), 0, std::abs(d)));
+        strips += onScreen(right.adjusted(0, -std::abs(d), 0, std::abs(d)));
         if (!m_countFigure.isNull())
-            again += onScreen(Stage::countRect(size(), m_countFigure.deviceIndependentSize().toSize())
-                                  .adjusted(0, -std::abs(d), 0, std::abs(d)));
-        repaint(again);
+            strips += onScreen(Stage::countRect(size(), m_countFigure.deviceIndependentSize().toSize())
+                                   .adjusted(0, -std::abs(d), 0, std::abs(d)));
+        if (!m_qr.isNull())
+            strips += qrOnScreen().adjusted(0, -std::abs(d), 0, std::abs(d));
+        repaint(strips);
     }
     emit moved(int(std::lround(std::abs(d) * devicePixelRatioF())));
 }
@@ -327,6 +332,7 @@ void StageWindow::updateReadingLine()
     m_readingLine = line;
     QAccessibleValueChangeEvent event(this, line);
     QAccessible::updateAccessibility(&event);
+    sendPlace(); // a new line: the band's page is told where it is, and how fast it goes on
 }
 
 QRect StageWindow::onScreen(const QRect &picture) const
@@ -348,6 +354,7 @@ void StageWindow::paintEvent(QPaintEvent *event)
         return;
     }
     Stage::Scene scene{size(), m_offset, m_settings.mirror, m_value, font(), &m_next};
+    scene.qr = &m_qr;
     scene.reading = Stage::readingFraction(m_settings.reading);
     scene.colours = m_settings.colours;
     scene.marks = &m_marks;

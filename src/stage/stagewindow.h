@@ -9,6 +9,7 @@
 #include "stage/settingskeeper.h"
 #include "stage/stagelooks.h"
 #include "stage/stagemarks.h"
+#include "stage/stageband.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
@@ -60,6 +61,9 @@ public:
     bool rolling() const;
     // The stage's place: pixels from the top of its text to the reading line.
     int offset() const { return m_offset; }
+    // The band view the stage tells what it shows and that phones lead it from; none (the
+    // default): W and I are no keys. Given once; started here when the settings keep it on.
+    void setBand(StageBand *band);
 
 signals:
     // The picture moved by pixels this frame.
@@ -139,6 +143,26 @@ private:
     void openSettings();
     // The text's look from the settings: laid out and drawn again when it changed.
     void applyLook();
+    // A key that cannot act says why: a leader's phone then sees that, not that it led.
+    void refuse(const QString &why, int milliseconds = 0);
+    // A page on (pages > 0) or back, less a line, as the page keys do.
+    void pageBy(int pages);
+
+    // The band view (stagebandlink.cpp). W: started or stopped, and kept so.
+    void toggleBand();
+    bool startBand();
+    // I: where to join, with a QR code of the address, while the value line says it.
+    void showWhereToJoin();
+    void forgetQr();
+    QRect qrOnScreen() const;
+    void ledFromPhone(StageBand::Command command);
+    // ", band view at ADDRESS, code NNNNNN, K following" while it runs.
+    QString bandDescription() const;
+    // The song as the band sees it, sent now; a change of text is sent at most every quarter second.
+    void sendSong();
+    void songTextChanged();
+    // The place, when the motion changed since it was last sent (or always).
+    void sendPlace(bool always = false);
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
 
@@ -180,4 +204,20 @@ private:
     int m_progressWidth = -1; // the progress bar's length as drawn, in pixels
     QTimer m_timeTimer;
     QPointer<StageSettingsWindow> m_settingsWindow; // made by the first O, owned by the operator's window
+    bool m_refused = false; // the last key could not act, and said why
+
+    QPointer<StageBand> m_band;
+    QTimer m_songLater; // the edits typed within a quarter second go to the band as one
+    QImage m_qr;        // the band view's address, while I shows it
+    // The motion the band was last told of.
+    struct BandMotion {
+        bool rolling = false;
+        bool moving = false;
+        int pace = -1;
+        int line = -1;
+        bool operator==(const BandMotion &o) const
+        {
+            return rolling == o.rolling && moving == o.moving && pace == o.pace && line == o.line;
+        }
+    } m_bandMotion;
 };
