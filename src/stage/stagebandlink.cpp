@@ -41,6 +41,14 @@ void StageWindow::setBand(StageBand *band)
     describe();
 }
 
+// A band view that is the stage's child goes after this part of the stage: what it says then
+// (stopped, as it goes) is for no one.
+StageWindow::~StageWindow()
+{
+    if (m_band)
+        disconnect(m_band, nullptr, this, nullptr);
+}
+
 void StageWindow::toggleBand()
 {
     if (m_band->running()) {

@@ -50,6 +50,7 @@ public:
     // The band view the stage tells what it shows and that phones lead it from; none (the
     // default): W and I are no keys. Given once; started here when the settings keep it on.
     void setBand(StageBand *band);
+    ~StageWindow() override;
 
 signals:
     // The picture moved by pixels this frame.
