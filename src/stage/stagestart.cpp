@@ -23,9 +23,13 @@ void checkStartRequest(const StartRequest &request)
 
 void openAtStart(const StartRequest &request, const std::function<StageWindow *()> &stage)
 {
-    if (!request.open && !request.mirrorGiven && !request.bandGiven)
-        return;
     Settings settings = Settings::load();
+    // The band view kept on starts with the program; the stage, which it follows, is made for it.
+    if (!request.open && !request.mirrorGiven && !request.bandGiven) {
+        if (settings.band)
+            stage();
+        return;
+    }
     if (request.mirrorGiven)
         settings.mirror = request.mirror;
     if (request.bandGiven) {
@@ -38,6 +42,8 @@ void openAtStart(const StartRequest &request, const std::function<StageWindow *(
     settings.save();
     if (request.open)
         stage()->open(settings.screen);
+    else if (settings.band)
+        stage();
 }
 
 } // namespace Stage

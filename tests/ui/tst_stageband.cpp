@@ -125,8 +125,8 @@ class TestStageBand : public QObject {
     // The stage, open, given the band.
     StageWindow *openStage()
     {
+        LSheet->setStageBand(band.get());
         StageWindow *stage = LSheet->stage();
-        stage->setBand(band.get());
         QTest::keyClick(LSheet, Qt::Key_F11);
         if (!QTest::qWaitForWindowExposed(stage))
             return nullptr;
@@ -248,6 +248,7 @@ private slots:
         QFETCH(QString, startedAt);
         if (!settings.isEmpty())
             keep(settings);
+        LSheet->setStageBand(band.get());
         if (commandLine != "-") {
             Stage::StartRequest request;
             request.bandGiven = true;
@@ -259,7 +260,7 @@ private slots:
             }
             Stage::openAtStart(request, [] { return LSheet->stage(); });
         }
-        LSheet->stage()->setBand(band.get());
+        LSheet->stage();
         QCOMPARE(band->running(), !startedAt.isEmpty());
         QCOMPARE(band->startedAt, startedAt);
         // Kept as it runs, for the next start.
