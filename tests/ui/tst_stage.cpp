@@ -895,7 +895,8 @@ private slots:
         QCOMPARE(padPosition()->value(), 0);
     }
 
-    // Typing in the pad while the stage rolls neither holds it back nor moves it on: the caret moves no view.
+    // Typing in the pad while the stage rolls neither holds it back nor moves it on: the caret moves no view,
+    // until the stage closes.
     void typingWhileTheStageRolls()
     {
         keep("[stage]\npace=100\n");
@@ -922,6 +923,13 @@ private slots:
         QVERIFY(stage->rolling());
         const int line = accessibleValue(stage);
         QTRY_VERIFY(accessibleValue(stage) > line);
+        // Closed, the stage leads no more: the caret brings its line into the pad's view again.
+        closeStage(stage);
+        LSheet->LyricPad->setFocus();
+        const int view = padPosition()->value();
+        LSheet->LyricPad->setTextCursor(QTextCursor(LSheet->LyricPad->document()->findBlockByNumber(view / 16 + 40)));
+        QTest::keyClick(LSheet->LyricPad, Qt::Key_X);
+        QTRY_VERIFY(padPosition()->value() > view);
     }
 
     // B and "." black the whole stage out and back; its roll pauses while black.
