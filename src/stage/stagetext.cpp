@@ -159,10 +159,13 @@ std::size_t StageText::bytesKept() const
 
 const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) const
 {
-    if (m_drawn.empty() || m_drawn.front() != &line) { // most calls are for the line last used
-        m_drawn.remove(&line);
+    // Most calls are for one of the last lines used (a frame draws at the reading line and at an edge):
+    // found near the front and moved there, no node made or freed.
+    const auto kept = std::find(m_drawn.begin(), m_drawn.end(), &line);
+    if (kept == m_drawn.end())
         m_drawn.push_front(&line);
-    }
+    else if (kept != m_drawn.begin())
+        m_drawn.splice(m_drawn.begin(), m_drawn, kept);
     while (m_drawn.size() > m_linesKept) {
         const Line *oldest = m_drawn.back();
         m_drawn.pop_back();

@@ -479,6 +479,26 @@ private slots:
         QVERIFY2(text.bytesKept() <= 24'000'000, qPrintable(QString::number(text.bytesKept())));
     }
 
+    // The pictures let go are those used least lately: a row drawn in every frame (the one at the
+    // reading line) is drawn once, while far more rows than are kept come and go at an edge.
+    void rowsInUseStayKept()
+    {
+        StageText text;
+        text.setGeometry(1000, 100); // 60 lines' pictures kept
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QString("Line %1").arg(i);
+        text.replace(0, 0, lines);
+        text.layOut(0, 400);
+        QImage screen(1000, 1000, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        for (int line = 1; line < 400; ++line) {
+            text.draw(painter, 0, 50, 51, 1); // a strip of line 0's row
+            text.draw(painter, -line * 100, line * 100, line * 100 + 1, 1); // a strip of the line coming in
+        }
+        QCOMPARE(text.rowsDrawn(), 400);
+    }
+
     // A line is laid out when asked for; until then it has an estimate and nothing of it is drawn.
     void layOutWhenAsked_data()
     {
