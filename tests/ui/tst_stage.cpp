@@ -31,6 +31,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -497,6 +498,37 @@ private slots:
             text.draw(painter, -line * 100, line * 100, line * 100 + 1, 1); // a strip of the line coming in
         }
         QCOMPARE(text.rowsDrawn(), 400);
+    }
+
+    // The next song is drawn on the pictures the last one gave back: fresh memory for each of its
+    // rows would cost a page fault for each of a row's pages (100 for each row here), in the frame
+    // that shows it.
+    void aNewTextIsDrawnOnThePicturesGivenBack()
+    {
+        StageText text;
+        text.setGeometry(1000, 100);
+        const auto song = [](const QString &words) {
+            QStringList lines;
+            for (int i = 0; i < 400; ++i)
+                lines << words.arg(i);
+            return lines;
+        };
+        text.replace(0, 0, song("Line %1"));
+        text.layOut(0, 400);
+        QImage screen(1000, 1000, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        for (int screenTop = 0; screenTop < 3000; screenTop += 1000)
+            text.draw(painter, -screenTop, screenTop, screenTop + 1000, 1);
+        text.replace(0, 400, song("Line %1 of the next"));
+        text.layOut(0, 400);
+        rusage before, after;
+        getrusage(RUSAGE_SELF, &before);
+        for (int screenTop = 0; screenTop < 3000; screenTop += 1000)
+            text.draw(painter, -screenTop, screenTop, screenTop + 1000, 1);
+        getrusage(RUSAGE_SELF, &after);
+        QCOMPARE(text.rowsDrawn(), 60);
+        const long faults = after.ru_minflt - before.ru_minflt;
+        QVERIFY2(faults < 300, qPrintable(QString("%1 page faults").arg(faults)));
     }
 
     // A line is laid out when asked for; until then it has an estimate and nothing of it is drawn.
