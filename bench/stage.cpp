@@ -8,7 +8,8 @@
 // to the stage's first full paint after a Show, and from a song key (Right,
 // then Left back, in a set of two 32 KB songs) to the new song's first full
 // paint; with "open", only the first opening of the run, which makes the
-// stage. Then the stage's roll through a storm of pace keys (up, down, up...):
+// stage. The stage's own roll again with a count-in and the time shown, to set
+// beside the roll alone. Then the stage's roll through a storm of pace keys (up, down, up...):
 // twice a second, as the settings keeper's delay never lets a write through
 // mid-storm, and once every 1.5 s, each written while the roll goes on; the
 // syncs slowed when bench/stage.sh preloads its slow disk. The floor under
@@ -286,7 +287,22 @@ int main(int argc, char *argv[])
         QTest::keyClick(stage, Qt::Key_Space); // paused
         QTest::keyClick(stage, Qt::Key_M); // the next mode
     }
-    // Back to no mirror: the stage following the pad's roll, in each mirror mode too.
+    // Back to no mirror: the same roll with a count-in of 3 s (C: off, 3, 5, 10 s) and the time shown
+    // (T), each put back after.
+    rows.push_back(measure(
+        "the stage's roll, count-in 3 s, the time shown", stage, seconds,
+        [stage] {
+            QTest::keyClick(stage, Qt::Key_C);
+            QTest::keyClick(stage, Qt::Key_T);
+            QTest::keyClick(stage, Qt::Key_Home);
+            QTest::keyClick(stage, Qt::Key_Space);
+        },
+        Floor::OnePixel));
+    QTest::keyClick(stage, Qt::Key_Space); // paused
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(stage, Qt::Key_C); // 5, 10 s, off
+    QTest::keyClick(stage, Qt::Key_T);
+    // The stage following the pad's roll, in each mirror mode too.
     const char *following[] = {"the pad's roll, speed 2, the stage following", "the same, the stage mirrored horizontal",
                                "the same, the stage mirrored vertical", "the same, the stage mirrored both"};
     for (const char *mode : following) {
