@@ -27,5 +27,7 @@ for build in ${4:+"$4"} "$1"; do
     firsts=$(for _ in $(seq "${3:-11}"); do "$program" open; done)
     echo "open_first_median_ms=$(cut -d' ' -f1 <<<"$firsts" | median) of which CPU $(cut -d' ' -f2 <<<"$firsts" | median)" \
         "(of ${3:-11} runs: $(cut -d' ' -f1 <<<"$firsts" | tr '\n' ' '))"
+    # A build without the tests has no slow disk to preload: its table says its syncs were not slowed.
+    [ -f "$slowsync" ] || slowsync=
     LD_PRELOAD="$slowsync" VERSIDRA_SLOW_SYNC_MS=250 "$program" "${2:-20}"
 done
