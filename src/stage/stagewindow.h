@@ -99,6 +99,8 @@ private:
     void padTicked();
     void padRollStarted();
     void stageMoved();
+    // Whether the stage's roll or keys lead; while they do, the pad's caret moves no view.
+    void setStageLeads(bool leads);
     // A line on (lines > 0) or back, by the stage's keys or wheel: rolling or not, it goes on from there.
     void stepLines(double t, int lines);
     double yOfPad(double padPosition) const;

@@ -52,6 +52,33 @@ Options:
 Arguments:
   FILE                     A catalogue file (.ldb) to load at start; after "--"
                            also a name that begins with "-".
+
+Keys in the stage:
+  F11, Esc                 Close the stage (F11 in the main window opens it).
+  Space, F5                Space starts and pauses the stage's roll, F5 starts
+                           it, after the count-in when one is set; Space during
+                           the count stops it.
+  F6                       Pause whichever roll runs, the stage's or the lyric
+                           pad's.
+  Up, Down, +, -           Faster, slower: 2 to 200 lines a minute.
+  Ctrl++, Ctrl+-           Larger, smaller type: 4 to 30 lines on the stage's
+                           height.
+  PgDn, PgUp, Home         A page on, a page back, the top.
+  Shift+Down, Up           A line on, a line back, also while it rolls; the
+                           wheel a line a notch.
+  Right, Left              The next, the previous song of the set (also N, P,
+                           Shift+PgDn, Shift+PgUp).
+  M                        The next mirror: none, horizontal, vertical, both.
+  S                        The next screen, which is kept.
+  B, .                     Black the whole stage out and back; the roll pauses.
+  C                        The count-in before the roll: off, 3, 5 or 10
+                           seconds.
+  T                        Show or hide the time rolled, the time left at the
+                           pace and a progress bar.
+  O                        The Stage settings window, on the main window's
+                           screen.
+  W, I                     Start and stop the band view; where to join it, with
+                           a QR code of its address.
 """
 # Some of Qt's own options, which --help-all lists after the program's.
 HELP_ALL_QT = ["-platform NAME[:OPTIONS]", "-reverse", "-style STYLE", "-display DISPLAY"]
