@@ -106,6 +106,7 @@ class Client:
         options = {"suppress_origin": True} if origin is None else {"origin": f"http://{host}" if origin == "own" else origin}
         self.ws = websocket.create_connection(f"ws://{host}/live?token={token}", timeout=WAIT, **options)
         self.messages = []
+        self.texts = []
         self.bytes = 0
         self.closed = threading.Event()
         self._came = threading.Condition()
@@ -119,6 +120,7 @@ class Client:
                     break
                 with self._came:
                     self.bytes += len(text.encode() if isinstance(text, str) else text)
+                    self.texts.append(text)
                     self.messages.append(json.loads(text))
                     self._came.notify_all()
         except Exception:

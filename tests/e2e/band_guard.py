@@ -1,0 +1,195 @@
+"""The band view's guards on a shared network, against the real program with its stage open
+(port 0: the port it took is read from what it prints): a foreign Origin or an unknown token
+refused, the 65th client turned away, and oversized, malformed and slow clients dropped while
+the stage rolls on and answers at once; no message to any client carries a file's name."""
+import base64
+import os
+import socket
+import statistics
+import sys
+import threading
+import time
+
+from a11y import Failure, activate, app, case, exit_code, keys, value, wait_for, window, x_window
+from bandrun import SONGS, Client, Program, carried_paths, join, refused_status, set_folder
+
+program = sys.argv[1]
+work, config = set_folder("versidra-band-guard-", pace=120)
+versidra = Program(program, work, config)
+clients = []
+try:
+    url, code, _ = versidra.started()
+    host, port = url.split("//")[1].rstrip("/").split(":")
+    port = int(port)
+    stage_window = x_window("Stage")
+    stage = window(app("Versidra"), "Stage")
+    activate(stage_window)
+    keys("n")
+    wait_for("the first song on the stage", lambda: "\u2068One\u2069" in stage.description)
+    token = join(url, code)
+
+    ORIGINS = [
+        # name, the Origin sent (None: none), the status it is refused with (None: let in)
+        ("the page's own Origin is let in", "own", None),
+        ("a foreign site's Origin is refused", "http://evil.example", 403),
+        ("another port of the same host is refused", f"http://{host}:{port + 1}", 403),
+        ("no Origin is refused", None, 403),
+    ]
+    for name, origin, status in ORIGINS:
+        def origin_checked(origin=origin, status=status):
+            got = refused_status(url, token, origin)
+            if got != status:
+                raise Failure(f"got {got}, not {status}")
+        case(name, origin_checked)
+
+    def unknown_token():
+        got = refused_status(url, "0" * 32)
+        if got != 403:
+            raise Failure(f"an unknown token got {got}, not 403")
+    case("a token this run never gave is refused (403)", unknown_token)
+
+    def at_most_64():
+        crowd = []
+        try:
+            for _ in range(64):
+                crowd.append(Client(url, token))
+            for c in crowd:
+                c.wait_for("hello", lambda m: m["type"] == "hello")
+            got = refused_status(url, token)
+            if got != 503:
+                raise Failure(f"the 65th client got {got}, not 503")
+            crowd.pop().close()
+            wait_for("room for a client once one has gone", lambda: refused_status(url, token) is None)
+        finally:
+            for c in crowd:
+                c.close()
+        wait_for("the crowd gone", lambda: refused_status(url, token) is None)
+    case("at most 64 clients at once: the 65th gets 503, and one that goes makes room", at_most_64)
+
+    def raw(data, pause=0.0):
+        """Sends the bytes (a byte at a time, `pause` seconds apart, when given); what came back,
+        and whether the program closed the connection before it was all sent or within 10 s after."""
+        s = socket.create_connection((host, port), timeout=10)
+        got = b""
+        try:
+            if pause:
+                for i in range(len(data)):
+                    try:
+                        s.sendall(data[i:i + 1])
+                    except OSError:
+                        return got, True
+                    s.settimeout(pause)
+                    try:
+                        chunk = s.recv(65536)
+                        if not chunk:
+                            return got, True
+                        got += chunk
+                    except socket.timeout:
+                        pass
+            else:
+                s.sendall(data)
+            s.settimeout(10)
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    return got, True
+                got += chunk
+        except socket.timeout:
+            return got, False
+        except OSError:
+            return got, True
+        finally:
+            s.close()
+
+    def upgrade(path):
+        key = base64.b64encode(os.urandom(16)).decode()
+        return (f"GET {path} HTTP/1.1\r\nHost: {host}:{port}\r\nOrigin: http://{host}:{port}\r\nUpgrade: websocket\r\n"
+                f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode()
+
+    def frame(opcode, payload, mask=True):
+        head = bytes([0x80 | opcode])
+        n = len(payload)
+        length = bytes([n]) if n < 126 else bytes([126]) + n.to_bytes(2, "big") if n < 65536 else \
+            bytes([127]) + n.to_bytes(8, "big")
+        if not mask:
+            return head + length + payload
+        key = os.urandom(4)
+        return head + bytes([length[0] | 0x80]) + length[1:] + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
+
+    def on_websocket(*frames):
+        return upgrade(f"/live?token={token}") + b"".join(frames)
+
+    big_header = f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\nX-Filler: {'a' * 9000}\r\n\r\n".encode()
+    BAD = [
+        # name, bytes sent, seconds between bytes (0: all at once)
+        ("request headers over 8 KiB", big_header, 0),
+        ("a body on a GET", f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\nContent-Length: 5\r\n\r\nhello".encode(), 0),
+        ("a join body over 64 bytes", (f"POST /join HTTP/1.1\r\nHost: {host}:{port}\r\nContent-Type: application/"
+                                       f"x-www-form-urlencoded\r\nContent-Length: 80\r\n\r\ncode={'1' * 75}").encode(), 0),
+        ("a WebSocket message over 4 KiB", on_websocket(frame(0x1, b'{"type":"lead","do":"' + b"x" * 5000 + b'"}')), 0),
+        ("an unmasked WebSocket frame", on_websocket(frame(0x1, b'{"type":"lead","do":"next"}', mask=False)), 0),
+        ("a WebSocket frame of a reserved opcode", on_websocket(frame(0x3, b"xyz")), 0),
+        ("a request a byte a second", f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\nX-Slow: {'s' * 20}\r\n\r\n".encode(), 1.0),
+    ]
+
+    def bad_clients_while_rolling():
+        watcher = Client(url, token)
+        clients.append(watcher)
+        watcher.wait_for("the song", lambda m: m["type"] == "song")
+        activate(stage_window)
+        keys("space")  # the stage rolls while the bad clients come
+        outcome = {}
+
+        def run(name, data, pause):
+            began = time.time()
+            got, closed = raw(data, pause)
+            outcome[name] = (got, closed, time.time() - began)
+        threads = [threading.Thread(target=run, args=row, daemon=True) for row in BAD]
+        for t in threads:
+            t.start()
+        # Each look at the stage's line is answered by its GUI thread: a thread waiting on a
+        # socket answers late, and the stage stops moving.
+        answers, first = [], int(value(stage))
+        while any(t.is_alive() for t in threads):
+            began = time.time()
+            line = int(value(stage))
+            answers.append(time.time() - began)
+            time.sleep(0.05)
+        keys("space")
+        problems = []
+        for name, _, pause in BAD:
+            got, closed, took = outcome[name]
+            if not closed:
+                problems.append(f"{name}: the connection was kept")
+            elif got.startswith(b"HTTP/1.1 200") or b"HTTP/1.1 101" in got and b"song" in got:
+                problems.append(f"{name}: answered {got[:40]!r}")
+            if pause and took > 15:
+                problems.append(f"{name}: kept for {took:.0f} s")
+        slowest = max(answers)
+        if slowest > 0.5:
+            problems.append(f"the stage took {slowest * 1000:.0f} ms to answer (median "
+                            f"{statistics.median(answers) * 1000:.0f} ms of {len(answers)})")
+        if line < first + 2:
+            problems.append(f"the stage did not roll on: line {first}, then {line}")
+        if watcher.closed.is_set():
+            problems.append("a good client was dropped")
+        if problems:
+            raise Failure("; ".join(problems))
+        fresh = Client(url, join(url, code))
+        clients.append(fresh)
+        fresh.wait_for("the song for a client that comes after them", lambda m: m["type"] == "song")
+    case("oversized, malformed and slow clients are dropped while the stage rolls on and answers", bad_clients_while_rolling)
+
+    def no_path_in_messages():
+        texts = [t for c in clients for t in c.texts]
+        if not texts:
+            raise Failure("no messages seen")
+        found = carried_paths(texts, work, [name for name, _ in SONGS.values()] + ["set.ldb"])
+        if found:
+            raise Failure(f"a message carries a file's name: {found[0][:200]}")
+    case("no message to a client carries a file's path or name", no_path_in_messages)
+finally:
+    for c in clients:
+        c.close()
+    versidra.stop()
+sys.exit(exit_code())
