@@ -166,8 +166,10 @@ class Browser:
 
     def open(self, url):
         """Loads the page and waits until its script has run."""
+        self.evaluate("window.leftBehind = true")  # known to be gone once the new document is there
         self.call("Page.navigate", url=url)
-        self.wait(f"{url} to load", f"document.readyState === 'complete' && location.href.startsWith({json.dumps(url)})")
+        self.wait(f"{url} to load", f"!window.leftBehind && document.readyState === 'complete' && "
+                                    f"location.href.startsWith({json.dumps(url)})")
 
     def text(self, selector):
         return self.evaluate(f"document.querySelector({json.dumps(selector)}).textContent")

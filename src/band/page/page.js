@@ -54,8 +54,10 @@
     }
   }
 
-  function draw(now) {
+  function draw(frameTime) {
     frame = 0;
+    const now = Math.max(frameTime, baseTime); // a frame's time can be before the message that came in it
+
     const y = Math.round((readingY - yOf(viewPlace(now))) * 2) / 2;
     if (y !== shownY) {
       shownY = y;
