@@ -167,6 +167,7 @@
       if (m.type === "hello") {
         greeted = true;
         retries = 0;
+        refusedWhileThere = 0;
         leadBar.hidden = m.role !== "lead";
         setState("Waiting for a song");
       } else if (m.type === "song") {
@@ -192,8 +193,10 @@
     retryTimer = setTimeout(wasGreeted ? connect : askAboutToken, wait);
   }
 
-  // A WebSocket that was never opened does not say why; a plain request to the same place does:
-  // 403 when this run of the band view does not know the token (it was started again).
+  // A WebSocket that was never opened does not say why. A plain request to the same place tells
+  // whether the program is there at all, and says 403 when it does not know the token; a program
+  // that answers but twice in a row does not let the page in has started again since (or is full).
+  let refusedWhileThere = 0;
   async function askAboutToken() {
     retryTimer = 0;
     const token = sessionStorage.getItem(TOKEN);
@@ -202,11 +205,13 @@
     try {
       answer = await fetch(`/live?token=${encodeURIComponent(token)}`, { cache: "no-store" });
     } catch (e) {
+      refusedWhileThere = 0;
       return lost(false); // not there yet
     }
-    if (answer.status === 403) {
+    refusedWhileThere += 1;
+    if (answer.status === 403 || refusedWhileThere >= 2) {
       sessionStorage.removeItem(TOKEN);
-      return showJoin("The band view was started again: enter its new code.");
+      return showJoin("The band view was started again (or is full): enter its code.");
     }
     connect();
   }
