@@ -2,16 +2,13 @@
 (port 0: the port it took is read from what it prints): a foreign Origin or an unknown token
 refused, the 65th client turned away, and oversized, malformed and slow clients dropped while
 the stage rolls on and answers at once; no message to any client carries a file's name."""
-import base64
-import os
-import socket
 import statistics
 import sys
 import threading
 import time
 
 from a11y import Failure, activate, app, case, exit_code, keys, value, wait_for, window, x_window
-from bandrun import SONGS, Client, Program, carried_paths, join, refused_status, set_folder
+from bandrun import SONGS, Client, Program, carried_paths, frame, join, on_websocket, raw, refused_status, set_folder
 
 program = sys.argv[1]
 work, config = set_folder("versidra-band-guard-", pace=120)
@@ -66,59 +63,6 @@ try:
         wait_for("the crowd gone", lambda: refused_status(url, token) is None)
     case("at most 64 clients at once: the 65th gets 503, and one that goes makes room", at_most_64)
 
-    def raw(data, pause=0.0):
-        """Sends the bytes (a byte at a time, `pause` seconds apart, when given); what came back,
-        and whether the program closed the connection before it was all sent or within 10 s after."""
-        s = socket.create_connection((host, port), timeout=10)
-        got = b""
-        try:
-            if pause:
-                for i in range(len(data)):
-                    try:
-                        s.sendall(data[i:i + 1])
-                    except OSError:
-                        return got, True
-                    s.settimeout(pause)
-                    try:
-                        chunk = s.recv(65536)
-                        if not chunk:
-                            return got, True
-                        got += chunk
-                    except socket.timeout:
-                        pass
-            else:
-                s.sendall(data)
-            s.settimeout(10)
-            while True:
-                chunk = s.recv(65536)
-                if not chunk:
-                    return got, True
-                got += chunk
-        except socket.timeout:
-            return got, False
-        except OSError:
-            return got, True
-        finally:
-            s.close()
-
-    def upgrade(path):
-        key = base64.b64encode(os.urandom(16)).decode()
-        return (f"GET {path} HTTP/1.1\r\nHost: {host}:{port}\r\nOrigin: http://{host}:{port}\r\nUpgrade: websocket\r\n"
-                f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode()
-
-    def frame(opcode, payload, mask=True):
-        head = bytes([0x80 | opcode])
-        n = len(payload)
-        length = bytes([n]) if n < 126 else bytes([126]) + n.to_bytes(2, "big") if n < 65536 else \
-            bytes([127]) + n.to_bytes(8, "big")
-        if not mask:
-            return head + length + payload
-        key = os.urandom(4)
-        return head + bytes([length[0] | 0x80]) + length[1:] + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
-
-    def on_websocket(*frames):
-        return upgrade(f"/live?token={token}") + b"".join(frames)
-
     big_header = f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\nX-Filler: {'a' * 9000}\r\n\r\n".encode()
     BAD = [
         # name, bytes sent, seconds between bytes (0: all at once)
@@ -126,9 +70,9 @@ try:
         ("a body on a GET", f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\nContent-Length: 5\r\n\r\nhello".encode(), 0),
         ("a join body over 64 bytes", (f"POST /join HTTP/1.1\r\nHost: {host}:{port}\r\nContent-Type: application/"
                                        f"x-www-form-urlencoded\r\nContent-Length: 80\r\n\r\ncode={'1' * 75}").encode(), 0),
-        ("a WebSocket message over 4 KiB", on_websocket(frame(0x1, b'{"type":"lead","do":"' + b"x" * 5000 + b'"}')), 0),
-        ("an unmasked WebSocket frame", on_websocket(frame(0x1, b'{"type":"lead","do":"next"}', mask=False)), 0),
-        ("a WebSocket frame of a reserved opcode", on_websocket(frame(0x3, b"xyz")), 0),
+        ("a WebSocket message over 4 KiB", on_websocket(host, port, token, frame(0x1, b'{"type":"lead","do":"' + b"x" * 5000 + b'"}')), 0),
+        ("an unmasked WebSocket frame", on_websocket(host, port, token, frame(0x1, b'{"type":"lead","do":"next"}', mask=False)), 0),
+        ("a WebSocket frame of a reserved opcode", on_websocket(host, port, token, frame(0x3, b"xyz")), 0),
         ("a request a byte a second", f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\nX-Slow: {'s' * 20}\r\n\r\n".encode(), 1.0),
     ]
 
@@ -142,7 +86,7 @@ try:
 
         def run(name, data, pause):
             began = time.time()
-            got, closed = raw(data, pause)
+            got, closed = raw(host, port, data, pause)
             outcome[name] = (got, closed, time.time() - began)
         threads = [threading.Thread(target=run, args=row, daemon=True) for row in BAD]
         for t in threads:

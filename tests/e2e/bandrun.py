@@ -1,6 +1,7 @@
 """The program with its band view on, for the band's end-to-end runs: started on a set of
 songs with the stage open, the addresses and codes it prints read from its standard output;
 joins and light WebSocket clients (python3-websocket) beside the real browser."""
+import base64
 import json
 import os
 import re
@@ -161,3 +162,62 @@ def refused_status(url, token, origin="own"):
 def carried_paths(texts, work, names):
     """The texts among those that carry the folder's path or one of the file names."""
     return [t for t in texts if work in t or any(n in t for n in names)]
+
+
+def raw(host, port, data, pause=0.0):
+    """Sends the bytes (a byte at a time, `pause` seconds apart, when given); what came back,
+    and whether the program closed the connection before it was all sent or within 10 s after."""
+    s = socket.create_connection((host, port), timeout=10)
+    got = b""
+    try:
+        if pause:
+            for i in range(len(data)):
+                try:
+                    s.sendall(data[i:i + 1])
+                except OSError:
+                    return got, True
+                s.settimeout(pause)
+                try:
+                    chunk = s.recv(65536)
+                    if not chunk:
+                        return got, True
+                    got += chunk
+                except socket.timeout:
+                    pass
+        else:
+            s.sendall(data)
+        end = time.time() + 10  # a live connection kept open goes on receiving
+        while time.time() < end:
+            s.settimeout(max(0.01, end - time.time()))
+            chunk = s.recv(65536)
+            if not chunk:
+                return got, True
+            got += chunk
+        return got, False
+    except socket.timeout:
+        return got, False
+    except OSError:
+        return got, True
+    finally:
+        s.close()
+
+
+def upgrade(host, port, path):
+    key = base64.b64encode(os.urandom(16)).decode()
+    return (f"GET {path} HTTP/1.1\r\nHost: {host}:{port}\r\nOrigin: http://{host}:{port}\r\nUpgrade: websocket\r\n"
+            f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode()
+
+def frame(opcode, payload, mask=True):
+    """One final WebSocket frame, masked as a client's must be unless told."""
+    head = bytes([0x80 | opcode])
+    n = len(payload)
+    length = bytes([n]) if n < 126 else bytes([126]) + n.to_bytes(2, "big") if n < 65536 else \
+        bytes([127]) + n.to_bytes(8, "big")
+    if not mask:
+        return head + length + payload
+    key = os.urandom(4)
+    return head + bytes([length[0] | 0x80]) + length[1:] + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
+
+def on_websocket(host, port, token, *frames):
+    """An upgrade on /live with the token, then the frames."""
+    return upgrade(host, port, f"/live?token={token}") + b"".join(frames)
