@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "desktop/errorboundary.h"
+#include "desktop/inputrouting.h"
 #include "desktop/minimisetogether.h"
 #include "mainwindow/mainwindow.h"
 #include "sheet/registrationsheet.h"
@@ -23,6 +24,7 @@ void createWindows()
     LSheet = new TLSheet;
     RegSheet = new TRegSheet;
     new MinimiseTogether(LSheet, RegSheet);
+    new InputRouting(LSheet->menuKeys(), LSheet);
     LSheet->installStageKey(RegSheet);
 }
 

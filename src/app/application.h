@@ -12,7 +12,8 @@ namespace Application {
 // The style and quitting rules that every window relies on.
 void initialise();
 
-// LSheet (the main window), then RegSheet; both hidden.
+// LSheet (the main window), then RegSheet, both hidden; then the rules
+// between them and the one application-wide event filter.
 void createWindows();
 
 // Start-up before the run: the title "Versidra", the help file name

@@ -1,23 +1,24 @@
 #include "mainwindow/mainwindow.h"
 
-#include "widgets/about.h"
-#include "desktop/activationwatch.h"
-#include "desktop/programinfo.h"
+#include "mainwindow/cataloguecommands.h"
 #include "mainwindow/mainwindowpad.h"
+#include "mainwindow/unfinishedsave.h"
+#include "sheet/registrationsheet.h"
 #include "stage/stagesettings.h"
 #include "stage/stagewindow.h"
-#include "desktop/otherprogram.h"
-#include "widgets/filedialog.h"
-#include "widgets/glyphs.h"
+#include "desktop/activationwatch.h"
 #include "desktop/errorboundary.h"
-#include "widgets/helpviewer.h"
-#include "widgets/itemheight.h"
-#include "desktop/keyrouting.h"
-#include "sheet/registrationsheet.h"
-#include "widgets/lyricpadedit.h"
-#include "widgets/messagebox.h"
+#include "desktop/otherprogram.h"
+#include "desktop/programinfo.h"
+#include "widgets/about.h"
 #include "widgets/controls.h"
 #include "widgets/displaytext.h"
+#include "widgets/filedialog.h"
+#include "widgets/glyphs.h"
+#include "widgets/helpviewer.h"
+#include "widgets/itemheight.h"
+#include "widgets/lyricpadedit.h"
+#include "widgets/messagebox.h"
 #include "widgets/scrollbox.h"
 #include "widgets/speedspinbox.h"
 #include "widgets/windowfont.h"
@@ -28,13 +29,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "core/catalogue.h"
+#include "core/filename.h"
+#include "core/filewrite.h"
+#include "core/lyricfile.h"
+#include "core/lyrictext.h"
+#include "core/text.h"
 
 namespace {
 
@@ -46,6 +55,10 @@ const char *const kGreeting =
     "\n"
     " Sing well,\n"
     " the Versidra team";
+
+// The view's height with both scroll bars showing: the roll ends when the
+// position reaches the pad's height less this.
+constexpr int kViewHeightWithBars = 167;
 
 QPushButton *glyphButton(QWidget *parent, const char *name, const QString &caption, const QString &glyph,
                          const QString &accessible, int left, int top)
@@ -72,6 +85,7 @@ TLSheet *LSheet = nullptr;
 TLSheet::TLSheet()
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_catalogue(new CatalogueCommands(this))
     , m_startFolder(QFile::encodeName(QDir::currentPath()).toStdString())
 {
     setObjectName("LSheet");
@@ -170,11 +184,14 @@ void TLSheet::buildMenu()
     help->setObjectName("Help1");
     HowTo1 = item(help, "HowTo1", "&How To");
     About1 = item(help, "About1", "About");
+}
 
+QList<QKeySequence> TLSheet::menuKeys() const
+{
     QList<QKeySequence> keys;
     for (QAction *a : {Load1, Save1, SaveAs1, Copy1, Cut1, Paste1})
         keys << a->shortcut();
-    new KeyRouting(keys, this);
+    return keys;
 }
 
 void TLSheet::bindEvents()
@@ -189,6 +206,7 @@ void TLSheet::bindEvents()
     bindHandler(Load1, &QAction::triggered, this, &TLSheet::Load1Click);
     bindHandler(Save1, &QAction::triggered, this, &TLSheet::Save1Click);
     bindHandler(SaveAs1, &QAction::triggered, this, &TLSheet::SaveAs1Click);
+    connect(m_catalogue, &CatalogueCommands::loaded, this, &TLSheet::catalogueLoaded);
     bindHandler(Judul, &QComboBox::activated, this, &TLSheet::JudulClick);
     bindHandler(BitBtn2, &QPushButton::clicked, this, &TLSheet::ShowClick);
     bindHandler(Gulung, &QToolButton::clicked, this, &TLSheet::GulungClick);
@@ -202,16 +220,12 @@ void TLSheet::bindEvents()
 
 QFileDialog *TLSheet::OpenDialog1()
 {
-    if (!m_openDialog)
-        m_openDialog = FileDialog::create(this, "OpenDialog1", FileDialog::Kind::Open, "txt");
-    return m_openDialog;
+    return m_catalogue->openDialog();
 }
 
 QFileDialog *TLSheet::SaveDialog1()
 {
-    if (!m_saveDialog)
-        m_saveDialog = FileDialog::create(this, "SaveDialog1", FileDialog::Kind::Save, "ldb");
-    return m_saveDialog;
+    return m_catalogue->saveDialog();
 }
 
 void TLSheet::FormCreate()
@@ -231,6 +245,54 @@ void TLSheet::copyTitles()
     for (const std::string &title : RegSheet->store().Titles())
         Judul->addItem(fromBytes(title));
     Judul->setCurrentIndex(-1); // a fresh copy shows no title
+}
+
+void TLSheet::New1Click()
+{
+    Judul->clear();
+    m_shownTitle = m_triedTitle = -1;
+    m_shownLyricFile.clear();
+    Label2->setText("File");
+    Label2->adjustSize();
+    Gulung->setEnabled(false);
+    PauseButton->setEnabled(false);
+    SavePad->setEnabled(false);
+    LyricPad->setText(QString());
+    LyricPad->document()->setModified(false);
+    m_lyricFileName.clear();
+    LyricPad->resize(ScrollBox1->contentsRect().size()); // fills the box again
+    m_catalogue->clear();
+}
+
+void TLSheet::Load1Click()
+{
+    m_catalogue->chooseAndLoad();
+}
+
+void TLSheet::loadCatalogue(const std::string &fileName)
+{
+    m_catalogue->load(fileName);
+}
+
+void TLSheet::catalogueLoaded()
+{
+    m_shownTitle = m_triedTitle = -1;
+    copyTitles();
+}
+
+bool TLSheet::Save1Click()
+{
+    return m_catalogue->save();
+}
+
+bool TLSheet::SaveAs1Click()
+{
+    return m_catalogue->saveAs();
+}
+
+QByteArray TLSheet::catalogueFile() const
+{
+    return QByteArray::fromStdString(m_catalogue->file());
 }
 
 void TLSheet::FormResize()
@@ -263,6 +325,127 @@ void TLSheet::HowTo1Click()
 void TLSheet::About1Click()
 {
     Application::aboutBox()->exec();
+}
+
+void TLSheet::JudulClick()
+{
+    TitleIndex = std::uint8_t(Judul->currentIndex());
+    const std::string prefix = "File: ";
+    const std::string label = Text::cutBytes(prefix + RegSheet->store().RecordAt(TitleIndex).FileName);
+    Label2->setText(fromBytes(prefix) + isolated(fromBytes(label.substr(prefix.size()))));
+    Label2->adjustSize();
+    TitleChosen = true;
+}
+
+bool TLSheet::ShowClick()
+{
+    if (!TitleChosen)
+        return false;
+    Gulung->setEnabled(true);
+    PauseButton->setEnabled(false);
+    Timer1->stop();
+    SavePad->setEnabled(true);
+    TitleChosen = false;
+    Scrolling = false;
+    ScrollBox1->toTop();
+    m_triedTitle = TitleIndex;
+    try {
+        const std::string name = lyricFileName(RegSheet->store().RecordAt(TitleIndex).FileName);
+        UnfinishedSave::offer(name);
+        const std::string text = LyricFile::read(name);
+        LyricPad->setBytes(text);
+        LyricPad->document()->setModified(false);
+        m_lyricFileName = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absoluteFilePath();
+        // No longer filling the box: the pad is as high as its text, in whole ints so that
+        // long texts still roll to the end.
+        LyricPad->resize(LyricPad->width(), LyricText::lineCount(text) * LyricPadEdit::LineHeight);
+        m_shownTitle = TitleIndex;
+        m_shownLyricFile = FileName::absoluteClean(name, m_startFolder);
+        emit lyricShown();
+        return true;
+    } catch (const LyricFile::CannotOpen &) {
+        MessageBox::show(MessageBox::Kind::Error,
+                         isolated(fromBytes(RegSheet->store().RecordAt(TitleIndex).FileName)), MessageBox::Buttons::Ok);
+        return false;
+    }
+}
+
+std::string TLSheet::lyricFileName(const std::string &recorded) const
+{
+    return FileName::fromFolder(recorded, m_catalogue->file().empty() ? m_startFolder : FileName::folderOf(m_catalogue->file()));
+}
+
+void TLSheet::GulungClick()
+{
+    ScrollBox1->toTop(); // also the pad's own view, which edits may have scrolled
+    PauseButton->setEnabled(true);
+    Scrolling = true;
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TLSheet::Timer1Timer()
+{
+    SavePad->setEnabled(false);
+    QScrollBar *position = ScrollBox1->verticalScrollBar();
+    if (position->value() == LyricPad->height() - kViewHeightWithBars) {
+        Timer1->stop();
+        SavePad->setEnabled(true);
+    } else {
+        position->setValue(position->value() + Speed->value());
+    }
+}
+
+void TLSheet::PauseButtonClick()
+{
+    if (Scrolling) {
+        Timer1->stop();
+        Scrolling = false;
+        SavePad->setEnabled(true);
+    } else {
+        Timer1->start();
+        Scrolling = true;
+        SavePad->setEnabled(false);
+    }
+}
+
+bool TLSheet::SavePadClick()
+{
+    SaveDialog1()->setWindowTitle("Save lyric on Lyric Pad");
+    FileDialog::useLyricSuffix(SaveDialog1()); // a lyric saved as .ldb would open as a catalogue
+    // Never the catalogue's name, which Enter would write the lyric over; with no
+    // lyric shown, the folder of the last save and no name.
+    const QString lastSaved = m_catalogue->lastSaveName();
+    const QString startAt = !m_lyricFileName.isEmpty() ? m_lyricFileName
+                            : lastSaved.isEmpty()      ? QString()
+                                                       : QFileInfo(lastSaved).absolutePath() + "/";
+    const std::optional<QString> chosen = FileDialog::run(SaveDialog1(), startAt);
+    if (!chosen)
+        return false;
+    const std::string name = fileNameBytes(*chosen);
+    m_lyricFileName = *chosen;
+    m_catalogue->setLastSaveName(*chosen);
+    FileWrite::replace(name, LyricPad->bytes());
+    LyricPad->document()->setModified(false);
+    return true;
+}
+
+void TLSheet::Copy1Click()
+{
+    LyricPad->copy();
+}
+
+void TLSheet::Cut1Click()
+{
+    LyricPad->cut();
+    // An edit at the caret, so the view follows it; also from the sheet, where the pad has no focus.
+    ScrollBox1->showCaret();
+}
+
+void TLSheet::Paste1Click()
+{
+    LyricPad->paste();
+    ScrollBox1->showCaret();
 }
 
 void TLSheet::CabutClick()

@@ -1,15 +1,15 @@
 #pragma once
 // The main window: title box, lyric pad in its scroll box, the viewer's
-// buttons, the roll speed and the main menu.
+// buttons, the roll speed and the main menu, whose File commands hand over to
+// the catalogue's (cataloguecommands.h).
 #include <QByteArray>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 
 #include "widgets/messagebox.h"
 
-#include "core/filestamp.h"
-
 #include <cstdint>
-#include <optional>
 #include <string>
 
 class QAction;
@@ -20,6 +20,7 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class ActivationWatch;
+class CatalogueCommands;
 class HelpViewer;
 class LyricPadEdit;
 class ScrollBox;
@@ -43,7 +44,7 @@ public:
     SpeedSpinBox *Speed;
     QToolButton *Gulung, *PauseButton;
     QTimer *Timer1;
-    // The two file dialogs, made when first used: they are slow to build.
+    // The catalogue commands' two file dialogs; the pad's save shares the save dialog.
     QFileDialog *OpenDialog1();
     QFileDialog *SaveDialog1();
     QAction *New1, *Load1, *Save1, *SaveAs1, *Exit1, *Copy1, *Cut1, *Paste1, *HowTo1, *About1;
@@ -78,9 +79,8 @@ public:
     void Paste1Click();
     void CabutClick();
 
-    // Load's work once a name is chosen: reads the whole file, then puts its
-    // records in place of the catalogue and makes it the current catalogue file.
-    // The name is the file system's bytes (from a dialog or the command line).
+    // Load's work once a name is chosen (cataloguecommands.h); the name is the
+    // file system's bytes (from a dialog or the command line).
     void loadCatalogue(const std::string &fileName);
     // The title whose lyric the pad shows, by its row in the title box; -1 when none
     // (nothing shown yet, or the catalogue replaced since).
@@ -90,13 +90,16 @@ public:
     // Its lyric file by its absolute name, as the system's bytes; empty when none.
     std::string shownLyricFile() const { return m_shownLyricFile; }
     // The current catalogue file, as its bytes: the name last loaded.
-    QByteArray catalogueFile() const { return QByteArray::fromStdString(m_catalogueFile); }
+    QByteArray catalogueFile() const;
 
     // The stage, made on the first call; F11 opens it and closes it again.
     StageWindow *stage();
     void toggleStage();
     // F11 also in otherWindow (the registration sheet).
     void installStageKey(QWidget *otherWindow);
+    // The menu's shortcut keys, which act from every window of the program
+    // (desktop/inputrouting.h).
+    QList<QKeySequence> menuKeys() const;
 
 signals:
     // Show put a title's lyric in the pad.
@@ -112,11 +115,8 @@ private:
     void buildMenu();
     void bindEvents();
     void copyTitles();
-    bool saveCatalogueAs();
-    void writeCatalogue(const std::string &fileName);
-    // False when the current catalogue file changed on the disk since it was
-    // read or written here and the user would not have it replaced.
-    bool mayReplaceCatalogueFile();
+    // A load put other records in place: no title of them is shown yet.
+    void catalogueLoaded();
     // Asks whether to save the catalogue, saving on Yes; false when the user
     // called off what asked (Cancel, where the box offers it) or the save that
     // was asked for did not happen.
@@ -129,16 +129,8 @@ private:
     // with no file yet, whatever folder the sheet's browser is in.
     std::string lyricFileName(const std::string &recorded) const;
 
-    QFileDialog *m_openDialog = nullptr;
-    QFileDialog *m_saveDialog = nullptr;
-    // The current catalogue file: the open dialog's file name, also set by a
-    // load at start. Kept as bytes, so that a name that is not valid text (given
-    // on the command line) is saved back to the same file.
-    std::string m_catalogueFile;
-    std::optional<FileStamp> m_catalogueStamp; // that file as last read or written here
+    CatalogueCommands *m_catalogue;
     const std::string m_startFolder; // the current folder at start, as bytes
-    QString m_saveFileName; // the name last confirmed in the save dialog, by either of its users
-    QString m_catalogueSavedAs; // the name the catalogue's Save As last confirmed
     QString m_lyricFileName; // where the pad's save starts: the file shown or last saved; empty with none
     int m_shownTitle = -1;
     int m_triedTitle = -1;

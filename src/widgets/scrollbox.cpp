@@ -1,6 +1,7 @@
 #include "widgets/scrollbox.h"
 
 #include "widgets/lyricpadedit.h"
+#include "widgets/tabfocus.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -73,45 +74,7 @@ void bringIntoView(QScrollBar *bar, int view, int from, int to)
 
 } // namespace
 
-// Which widget the last Tab or Shift+Tab key press gave the focus to. Qt gives
-// the same focus reason when the control with the focus is disabled or hidden
-// and the focus moves on by itself (resuming the roll disables "Lyric"); only
-// a key press is the user's Tab.
-class TabFocus : public QObject {
-public:
-    explicit TabFocus(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
-    bool cameByTab(const QObject *widget) const { return widget == m_tabbedInto; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::ShortcutOverride: // comes first, also for a key that ends up a shortcut
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            m_tabPressed = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            break;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            m_tabPressed = false;
-            break;
-        case QEvent::FocusIn: // the one a Tab press causes comes while the press is handled
-            m_tabbedInto = m_tabPressed ? watched : nullptr;
-            m_tabPressed = false;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    bool m_tabPressed = false;
-    const QObject *m_tabbedInto = nullptr; // only compared, never used
-};
-
-ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_tabFocus(new TabFocus(this))
+ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent)
 {
     setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     setHorizontalScrollBar(new ScrollBar(Qt::Horizontal, this));
@@ -210,7 +173,7 @@ bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
         // The focus came from another control, not back with the window
         // (activation, a closed box or menu): only then does the view move.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_focusMovesView && (reason == Qt::MouseFocusReason || m_tabFocus->cameByTab(watched))) {
+        if (m_focusMovesView && (reason == Qt::MouseFocusReason || TabFocus::cameByTab(watched))) {
             horizontalScrollBar()->setValue(0);
             verticalScrollBar()->setValue(0);
         }

@@ -15,7 +15,6 @@
 
 class QTimer;
 class LyricPadEdit;
-class TabFocus;
 
 class ScrollBox : public QScrollArea {
 public:
@@ -49,5 +48,4 @@ private:
     const QTimer *m_roll = nullptr;
     bool m_focusMovesView = true;
     bool m_caretMovesView = true;
-    TabFocus *m_tabFocus;
 };

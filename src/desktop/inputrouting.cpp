@@ -1,6 +1,7 @@
-#include "desktop/keyrouting.h"
+#include "desktop/inputrouting.h"
 
 #include "desktop/otherprogram.h"
+#include "widgets/tabfocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,13 +9,13 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 
-KeyRouting::KeyRouting(QList<QKeySequence> menuKeys, QObject *parent)
+InputRouting::InputRouting(QList<QKeySequence> menuKeys, QObject *parent)
     : QObject(parent), m_menuKeys(std::move(menuKeys))
 {
     qApp->installEventFilter(this);
 }
 
-QAbstractButton *KeyRouting::buttonFor(QWidget *window, const QKeySequence &key)
+QAbstractButton *InputRouting::buttonFor(QWidget *window, const QKeySequence &key)
 {
     if (!window)
         return nullptr;
@@ -24,7 +25,15 @@ QAbstractButton *KeyRouting::buttonFor(QWidget *window, const QKeySequence &key)
     return nullptr;
 }
 
-bool KeyRouting::eventFilter(QObject *watched, QEvent *event)
+bool InputRouting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (routeKey(watched, event))
+        return true;
+    TabFocus::see(watched, event);
+    return QObject::eventFilter(watched, event);
+}
+
+bool InputRouting::routeKey(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -79,5 +88,5 @@ bool KeyRouting::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
