@@ -22,15 +22,23 @@ URL = "file://" + os.path.join(work, "index.html")
 # The program's side, in the page: sockets that the test opens, fills and drops by hand, and
 # joins that answer what `joinAnswer` says.
 STAND_INS = """
-window.sockets = []; window.sent = []; window.socketTimes = [];
+window.sockets = []; window.sent = []; window.socketTimes = []; window.attemptTimes = [];
 window.joinAnswer = {status: 200, body: {token: "ab".repeat(16), role: "follow"}};
-window.asked = [];
+// A plain request on /live: away (no answer) unless liveAnswer is a status.
+window.liveAnswer = null;
 window.fetch = async (url, options) => {
-  asked.push(url);
+  if (url.startsWith("/live")) {
+    attemptTimes.push(performance.now());
+    if (liveAnswer === null) throw new TypeError("Failed to fetch");
+    return {status: liveAnswer};
+  }
   return {status: joinAnswer.status, json: async () => joinAnswer.body};
 };
 class StandIn extends EventTarget {
-  constructor(url) { super(); this.url = url; this.readyState = 1; sockets.push(this); socketTimes.push(performance.now()); }
+  constructor(url) {
+    super(); this.url = url; this.readyState = 1; sockets.push(this);
+    socketTimes.push(performance.now()); attemptTimes.push(performance.now());
+  }
   send(text) { sent.push(text); }
   close() { this.readyState = 3; }
   give(message) { this.dispatchEvent(new MessageEvent("message", {data: JSON.stringify(message)})); }
@@ -133,15 +141,16 @@ try:
 
     def backs_off():
         joined()
-        # Each new socket is dropped before its greeting: the program is still away.
+        # The program away: a new socket is dropped before its greeting, a plain request fails.
         gaps = browser.evaluate("""new Promise(done => {
             const lost = performance.now();
+            attemptTimes = [];
             sockets[0].drop();
             let seen = 1;
             const look = () => {
-                if (sockets.length > seen) { seen = sockets.length; if (seen < 8) sockets[seen - 1].drop(); }
-                if (seen < 8) setTimeout(look, 10);
-                else done([socketTimes[1] - lost, ...socketTimes.slice(2).map((t, i) => t - socketTimes[i + 1])]);
+                if (sockets.length > seen) { seen = sockets.length; sockets[seen - 1].drop(); }
+                if (attemptTimes.length < 7) setTimeout(look, 10);
+                else done([attemptTimes[0] - lost, ...attemptTimes.slice(1).map((t, i) => t - attemptTimes[i])]);
             };
             look();
         })""", )
@@ -150,13 +159,16 @@ try:
         wanted = [500, 1000, 2000, 4000, 5000, 5000, 5000]
         off = [(round(g), w) for g, w in zip(gaps, wanted) if not w <= g <= w + 400]
         if off:
-            raise Failure(f"the reconnects came after (ms, wanted): {off}")
-        browser.evaluate("sockets[7].give({type: 'hello', role: 'follow'})")
+            raise Failure(f"the attempts to reconnect came after (ms, wanted): {off}")
+        browser.evaluate("liveAnswer = 404; window.back = sockets.length")  # there again
+        browser.wait("a socket once the program is back", "sockets.length > back", timeout=8)
+        browser.evaluate("sockets[sockets.length - 1].give({type: 'hello', role: 'follow'})")
         browser.wait("the greeting taken", "document.getElementById('status').textContent === 'Waiting for a song'")
         again = browser.evaluate("""new Promise(done => {
             const lost = performance.now();
-            sockets[7].drop();
-            const look = () => sockets.length > 8 ? done(socketTimes[8] - lost) : setTimeout(look, 10);
+            const greeted = sockets.length;
+            sockets[greeted - 1].drop();
+            const look = () => sockets.length > greeted ? done(socketTimes[greeted] - lost) : setTimeout(look, 10);
             look();
         })""")
         if not 500 <= again <= 900:
@@ -164,17 +176,26 @@ try:
     case("a lost connection: Reconnecting…, and again after 0.5, 1, 2, 4, then every 5 s; from 0.5 s after a greeting",
          backs_off)
 
-    def refused_token():
-        joined()
-        browser.evaluate("joinAnswer.status = 403; sockets[0].drop()")
-        browser.wait("a new socket", "sockets.length === 2")
-        browser.evaluate("sockets[1].drop()")
-        browser.wait("the code screen", "!document.getElementById('joinScreen').hidden")
-        if browser.evaluate("sessionStorage.length"):
-            raise Failure("the refused token was kept")
-        if not browser.text("#joinError"):
-            raise Failure("nothing says why the code is asked again")
-    case("a token the program no longer knows goes back to the code", refused_token)
+    REFUSED = [
+        # name, what a plain request on /live answers, the refused sockets before the code is asked
+        ("403 to a plain request", 403, 1),
+        ("a program that answers but will not let the page in", 404, 2),
+    ]
+    for name, status, refusals in REFUSED:
+        def refused_token(status=status, refusals=refusals):
+            joined()
+            browser.evaluate(f"liveAnswer = {status}; sockets[0].drop()")
+            for n in range(1, refusals + 1):
+                if not browser.evaluate("document.getElementById('joinScreen').hidden"):
+                    raise Failure(f"the code asked after {n - 1} refusals, not {refusals}")
+                browser.wait("a new socket", f"sockets.length === {n + 1}")
+                browser.evaluate(f"sockets[{n}].drop()")
+            browser.wait("the code screen", "!document.getElementById('joinScreen').hidden")
+            if browser.evaluate("sessionStorage.length"):
+                raise Failure("the refused token was kept")
+            if not browser.text("#joinError"):
+                raise Failure("nothing says why the code is asked again")
+        case(f"a token the program no longer knows goes back to the code: {name}", refused_token)
 
     def size_kept():
         joined()
