@@ -1,14 +1,16 @@
 """The band view's guards on a shared network, against the real program with its stage open
 (port 0: the port it took is read from what it prints): a foreign Origin or an unknown token
 refused, the 65th client turned away, and oversized, malformed and slow clients dropped while
-the stage rolls on and answers at once; no message to any client carries a file's name."""
+the stage rolls on and answers at once; no message to any client carries a file's name; five
+wrong codes, and the address is refused for a minute."""
 import statistics
 import sys
 import threading
 import time
 
-from a11y import Failure, activate, app, case, exit_code, keys, value, wait_for, window, x_window
-from bandrun import SONGS, Client, Program, carried_paths, frame, join, on_websocket, raw, refused_status, set_folder
+from a11y import Failure, activate, app, case, exit_code, holds, keys, value, wait_for, window, x_window
+from bandrun import (SONGS, Client, Program, carried_paths, frame, join, on_websocket, post_join, raw, refused_status,
+                     set_folder)
 
 program = sys.argv[1]
 work, config = set_folder("versidra-band-guard-", pace=120)
@@ -132,6 +134,18 @@ try:
         if found:
             raise Failure(f"a message carries a file's name: {found[0][:200]}")
     case("no message to a client carries a file's path or name", no_path_in_messages)
+
+    def refused_for_a_minute():
+        wrong = next(c for c in ("000000", "111111", "222222") if c not in versidra.started()[1:])
+        got = [post_join(url, wrong)[0] for _ in range(7)] + [post_join(url, code)[0], refused_status(url, token)]
+        if got != [403] * 5 + [429] * 4:
+            raise Failure(f"five wrong codes, two more, the right one and a live connection got {got}")
+        told = wait_for("the refusal on standard error", lambda: [e for e in versidra.err if "refused" in e])
+        holds("the refusal told once", lambda: len([e for e in versidra.err if "refused" in e]), len(told))
+        if len(told) != 1:
+            raise Failure(f"the refusal was told {len(told)} times: {told}")
+    case("after 5 wrong codes the address is refused (429), the right code and the live connection too; "
+         "told once on standard error", refused_for_a_minute)
 finally:
     for c in clients:
         c.close()
