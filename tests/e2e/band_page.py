@@ -86,15 +86,17 @@ try:
                 .observe(lyric, {attributes: true, attributeFilter: ['data-reading-line']});
             const t0 = performance.now();
             sockets[0].give({type: "place", line: 10, speed: 4, rolling: true, pace: 240});
-            setTimeout(() => done(changes.map(([t, line]) => [line, (t - t0) - (line - 10) * 250])), 2600);
+            setTimeout(() => sockets[0].give({type: "place", line: 12, speed: 4, rolling: true, pace: 240}), 500);
+            setTimeout(() => done(changes.map(([t, line]) => [line, (t - t0) - (line - 10) * 250])), 1800);
         })""")
         lines = [line for line, _ in late]
-        if lines[:11] != list(range(10, 21)):
-            raise Failure(f"the reading line went {lines}, not 10, 11, ... 20")
+        # Told at 10 and at 12, the page goes on to 14 by itself, and no further with no word.
+        if lines != list(range(10, 15)):
+            raise Failure(f"the reading line went {lines}, not 10, 11, ... 14")
         off = [(line, round(ms)) for line, ms in late[1:] if not -5 <= ms <= 60]
         if off:
             raise Failure(f"lines reached this many ms from the stage's time (line, ms): {off}")
-    case("between place messages the page moves on at the stage's speed", moves_at_speed)
+    case("between place messages the page moves on at the stage's speed, two lines at most", moves_at_speed)
 
     def within_a_quarter():
         joined()

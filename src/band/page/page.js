@@ -32,7 +32,10 @@
   let shownY = NaN;
   let readingLine = 1;
 
-  const stagePlace = (now) => base + speed * (now - baseTime) / 1000;
+  // The stage tells its place at each new line while it moves: with no word for longer than
+  // two lines' time (a stalled network), the view waits rather than running on alone.
+  const RUN_ON_AT_MOST = 2;
+  const stagePlace = (now) => base + Math.min(speed * (now - baseTime) / 1000, RUN_ON_AT_MOST);
   const offsetAt = (now) => offset * Math.exp(-(now - offsetTime) / EASE_MS);
   const viewPlace = (now) => stagePlace(now) + offsetAt(now);
 
