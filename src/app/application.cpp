@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "band/bandview.h"
 #include "desktop/errorboundary.h"
 #include "desktop/inputrouting.h"
 #include "desktop/minimisetogether.h"
@@ -22,6 +23,8 @@ void initialise()
 void createWindows()
 {
     LSheet = new TLSheet;
+    // Owned by the main window, which ends the stage before it.
+    LSheet->setStageBand(new BandView(LSheet));
     RegSheet = new TRegSheet;
     new MinimiseTogether(LSheet, RegSheet);
     new InputRouting(LSheet->menuKeys(), LSheet);

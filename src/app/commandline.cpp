@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "core/bandaddress.h"
 #include "core/filename.h"
 #include "core/text.h"
 #include "version.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace CommandLine {
@@ -66,6 +68,21 @@ const std::vector<Option> &ownOptions()
              return Stage::mirrorFromName(QString::fromStdString(mode), &p.start.stage.mirror)
                  ? std::string()
                  : "unknown mirror " + mode + "; it is none, horizontal, vertical or both";
+         }},
+        {{"--band"}, Value::Optional, "--band[=[ADDRESS:]PORT]",
+         "Starts the band view at start: the stage as a web page for the band's phones on the local network; on "
+         "every address of the machine, port 4317, unless given (port 0: a free one). Kept for the next runs.",
+         [](Parsed &p, const std::string &where) {
+             p.start.stage.bandGiven = true;
+             if (where.empty())
+                 return std::string();
+             const std::optional<BandAddress> band = BandAddress::parse(where);
+             if (!band)
+                 return "wrong band view address " + where +
+                        "; it is [ADDRESS:]PORT, ADDRESS an IPv4 or IPv6 address, PORT from 0 to 65535";
+             p.start.stage.bandAddress = QString::fromStdString(band->address);
+             p.start.stage.bandPort = band->port;
+             return std::string();
          }},
     };
     return options;

@@ -16,7 +16,7 @@ void BandListener::incomingConnection(qintptr handle)
         delete socket;
         return;
     }
-    if (m_clients >= ClientsAllowed) {
+    if (*m_clients >= ClientsAllowed) {
         socket->write(m_busyAnswer);
         socket->disconnectFromHost();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -27,7 +27,7 @@ void BandListener::incomingConnection(qintptr handle)
         });
         return;
     }
-    new BandSocketWatch(socket, &m_clients);
+    new BandSocketWatch(socket, m_clients);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     addPendingConnection(socket);
 }

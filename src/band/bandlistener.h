@@ -2,6 +2,7 @@
 // Takes the band's connections for Qt's HTTP server, each with its watch, up to 64 at once;
 // the next is told 503 and closed.
 #include <QTcpServer>
+#include <memory>
 
 class BandListener : public QTcpServer {
     Q_OBJECT
@@ -11,12 +12,12 @@ public:
     // The headers every answer carries, this one too.
     explicit BandListener(QByteArray busyAnswer, QObject *parent = nullptr);
 
-    int clients() const { return m_clients; }
+    int clients() const { return *m_clients; }
 
 protected:
     void incomingConnection(qintptr handle) override;
 
 private:
     QByteArray m_busyAnswer;
-    int m_clients = 0;
+    std::shared_ptr<int> m_clients = std::make_shared<int>(0);
 };

@@ -176,7 +176,6 @@ void BandServer::welcome()
         const bool lead = *role == BandAccess::Role::Lead;
         // Queued: a page dropped while the band is being told stays in the list until that is done.
         connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); }, Qt::QueuedConnection);
-        connect(raw, &QWebSocket::binaryMessageReceived, raw, [raw] { raw->abort(); });
         if (lead)
             connect(raw, &QWebSocket::textMessageReceived, this, [this](const QString &message) {
                 if (const auto command = BandMessages::command(message.toUtf8()))
@@ -213,7 +212,6 @@ void BandServer::send(Live &live, const QByteArray &message)
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
     socket->sendTextMessage(QString::fromUtf8(message));
-    fprintf(stderr, "towrite %lld\n", (long long)socket->bytesToWrite());
     // A page that stops reading is let go before its backlog grows without end.
     if (socket->bytesToWrite() > UnsentAllowed)
         socket->abort();

@@ -2,7 +2,8 @@
 
 #include <QTcpSocket>
 
-BandSocketWatch::BandSocketWatch(QTcpSocket *socket, int *clients) : QObject(socket), m_socket(socket), m_clients(clients)
+BandSocketWatch::BandSocketWatch(QTcpSocket *socket, std::shared_ptr<int> clients)
+    : QObject(socket), m_socket(socket), m_clients(std::move(clients))
 {
     ++*m_clients;
     connect(socket, &QTcpSocket::readyRead, this, &BandSocketWatch::read);
@@ -37,6 +38,8 @@ void BandSocketWatch::handedOver()
 
 void BandSocketWatch::read()
 {
+    if (!m_socket->isOpen())
+        return;
     // Qt's server reads all it is given each time, after this: what is there now is new.
     const qint64 fresh = m_socket->bytesAvailable();
     if (m_headersEnd < 0) {

@@ -6,6 +6,7 @@
 // as long as the connection (a WebSocket's too), counted by the listener.
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 class QTcpSocket;
 
@@ -16,7 +17,7 @@ public:
     static constexpr qint64 BodyAllowed = 64;
     static constexpr int RequestTime = 5000; // ms
 
-    BandSocketWatch(QTcpSocket *socket, int *clients);
+    BandSocketWatch(QTcpSocket *socket, std::shared_ptr<int> clients);
     ~BandSocketWatch() override;
 
     static BandSocketWatch *of(QTcpSocket *socket);
@@ -32,7 +33,7 @@ private:
     void read();
 
     QTcpSocket *m_socket;
-    int *m_clients;
+    std::shared_ptr<int> m_clients; // shared: a WebSocket may outlive the listener by a moment
     QTimer m_deadline;
     qint64 m_bytes = 0;          // of the request so far
     qint64 m_headersEnd = -1;    // where its headers ended, once seen

@@ -4,13 +4,30 @@
 #include "bandserver.h"
 #include "core/error.h"
 
+#include <QLoggingCategory>
 #include <QNetworkInterface>
 #include <cstdio>
 
-BandView::BandView(QObject *parent, const QHostAddress &address, quint16 port)
-    : StageBand(parent), m_listenAddress(address), m_listenPort(port)
+namespace {
+QLoggingCategory::CategoryFilter g_otherFilter = nullptr;
+
+// Qt's HTTP server warns of every upgrade refused; the band view tells of refusals itself,
+// once each, so a client cannot fill the program's standard error with them.
+void quietRefusals(QLoggingCategory *category)
+{
+    if (g_otherFilter)
+        g_otherFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.httpserver") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+}
+
+BandView::BandView(QObject *parent)
+    : StageBand(parent)
 {
     qRegisterMetaType<StageBand::Command>();
+    static const bool quiet = (g_otherFilter = QLoggingCategory::installFilter(quietRefusals), true);
+    Q_UNUSED(quiet);
     m_thread.setObjectName("band view");
 }
 
@@ -19,10 +36,9 @@ BandView::~BandView()
     stop();
 }
 
-void BandView::listenAt(const QHostAddress &address, quint16 port)
+QHostAddress BandView::listenHost() const
 {
-    m_listenAddress = address;
-    m_listenPort = port;
+    return listenAddress().isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(listenAddress());
 }
 
 void BandView::setClock(Clock clock)
@@ -52,20 +68,20 @@ void BandView::start()
         [&] {
             server = new BandServer(m_clock);
             server->setParent(home);
-            opened = server->open(m_listenAddress, m_listenPort);
+            opened = server->open(listenHost(), quint16(listenPort()));
         },
         Qt::BlockingQueuedConnection);
     if (!opened.error.isEmpty()) {
         m_thread.quit();
         m_thread.wait();
-        throw VersidraError("Cannot start the band view on port " + std::to_string(m_listenPort) + ": "
+        throw VersidraError("Cannot start the band view on port " + std::to_string(listenPort()) + ": "
                             + opened.error.toStdString());
     }
     m_server = server;
     m_port = opened.port;
     m_code = opened.followCode;
     m_leadCode = opened.leadCode;
-    m_addresses = addressesFor(m_port);
+    m_addresses = addressesFor(listenHost(), m_port);
     m_following = 0;
     connect(server, &BandServer::followingChanged, this, [this](int following) {
         m_following = following;
@@ -124,16 +140,15 @@ void BandView::moveTo(const Place &place)
                               Qt::QueuedConnection);
 }
 
-QStringList BandView::addressesFor(quint16 port) const
+QStringList BandView::addressesFor(const QHostAddress &host, quint16 port) const
 {
     const auto url = [port](const QHostAddress &address) {
         const QString host = address.protocol() == QAbstractSocket::IPv6Protocol ? "[" + address.toString() + "]"
                                                                                   : address.toString();
         return QString("http://%1:%2/").arg(host).arg(port);
     };
-    if (m_listenAddress != QHostAddress::Any && m_listenAddress != QHostAddress::AnyIPv4
-        && m_listenAddress != QHostAddress::AnyIPv6)
-        return {url(m_listenAddress)};
+    if (host != QHostAddress::Any && host != QHostAddress::AnyIPv4 && host != QHostAddress::AnyIPv6)
+        return {url(host)};
     // On every address: the machine's IPv4 ones, where the band's phones find it, loopback last.
     QStringList found;
     QStringList loopback;

@@ -14,16 +14,12 @@ class BandServer;
 class BandView : public StageBand {
     Q_OBJECT
 public:
-    static constexpr quint16 DefaultPort = 4317;
     using Clock = std::function<BandAccess::Clock::time_point()>;
 
-    // Where it listens: every address of the machine unless one is given; port 0 takes a free one.
-    explicit BandView(QObject *parent = nullptr, const QHostAddress &address = QHostAddress::Any,
-                      quint16 port = DefaultPort);
+    // It listens where listenOn() said last: every address of the machine unless one is given; port 0 takes a free one.
+    explicit BandView(QObject *parent = nullptr);
     ~BandView() override;
 
-    // Takes effect at the next start.
-    void listenAt(const QHostAddress &address, quint16 port);
     // The clock the refusals are timed by; the tests move it on.
     void setClock(Clock clock);
 
@@ -42,10 +38,9 @@ public:
     QStringList addresses() const { return m_addresses; }
 
 private:
-    QStringList addressesFor(quint16 port) const;
+    QHostAddress listenHost() const;
+    QStringList addressesFor(const QHostAddress &host, quint16 port) const;
 
-    QHostAddress m_listenAddress;
-    quint16 m_listenPort;
     Clock m_clock = BandAccess::Clock::now;
     QThread m_thread;
     BandServer *m_server = nullptr;

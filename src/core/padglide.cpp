@@ -44,3 +44,8 @@ bool PadGlide::glidingAt(double t) const
     const double end = m_tickTime + m_interval;
     return t < end || (m_ticking && t < end + m_interval);
 }
+
+double PadGlide::paceAt(double t) const
+{
+    return glidingAt(t) && m_interval > 0 ? (m_to - m_from) / m_interval : 0;
+}

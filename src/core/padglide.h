@@ -25,6 +25,9 @@ public:
     // (up to one interval late). Frames that stopped at a glide's end would start
     // again only a frame after the next tick, a gap of two.
     bool glidingAt(double t) const;
+    // The pace of the glide under way at t, in pixels a second (that of the roll's ticks, however late
+    // one comes); 0 when none is (before a tick, after a jump, once the ticks stopped).
+    double paceAt(double t) const;
 
 private:
     double m_from = 0, m_to = 0;

@@ -523,8 +523,10 @@ void TLSheet::closeEvent(QCloseEvent *event)
 // The stage: made when first asked for, never at start-up unless the command line asks for it.
 StageWindow *TLSheet::stage()
 {
-    if (!m_stage)
+    if (!m_stage) {
         m_stage = new StageWindow(new MainWindowPad(this), Stage::Settings::load());
+        m_stage->setBand(m_stageBand);
+    }
     return m_stage;
 }
 

@@ -25,6 +25,7 @@ class HelpViewer;
 class LyricPadEdit;
 class ScrollBox;
 class SpeedSpinBox;
+class StageBand;
 class StageWindow;
 
 class TLSheet : public QMainWindow {
@@ -94,6 +95,8 @@ public:
 
     // The stage, made on the first call; F11 opens it and closes it again.
     StageWindow *stage();
+    // The band view the stage is given when it is made (the application makes it).
+    void setStageBand(StageBand *band) { m_stageBand = band; }
     void toggleStage();
     // F11 also in otherWindow (the registration sheet).
     void installStageKey(QWidget *otherWindow);
@@ -137,6 +140,7 @@ private:
     std::string m_shownLyricFile;
     bool m_exiting = false; // Exit has asked its question and closes the window
     StageWindow *m_stage = nullptr;
+    StageBand *m_stageBand = nullptr;
 };
 
 // The main window, made at start-up (app/application.cpp) and kept until the end.

@@ -2,6 +2,8 @@
 // What the stage needs of the band view, and what it gives it: whether it runs, where to
 // join and how many follow; the song and the place the band should see; and the leaders'
 // commands, which the stage carries out as its own keys. The band view gives it (band/).
+#include "core/bandaddress.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,15 @@ public:
     using QObject::QObject;
 
     virtual bool running() const = 0;
+    // Where the next start() listens: an IPv4 or IPv6 address, or empty for every address of the
+    // machine; port 0 takes a free one. The stage sets it from its settings before each start.
+    void listenOn(const QString &address, int port)
+    {
+        m_listenAddress = address;
+        m_listenPort = port;
+    }
+    QString listenAddress() const { return m_listenAddress; }
+    int listenPort() const { return m_listenPort; }
     // Throws VersidraError with the message when it cannot start (the port is taken...).
     virtual void start() = 0;
     virtual void stop() = 0;
@@ -47,4 +58,8 @@ signals:
     void changed();
     // A leader's page asked for what the stage's key does.
     void led(StageBand::Command command);
+
+private:
+    QString m_listenAddress;
+    int m_listenPort = BandAddress::DefaultPort;
 };

@@ -84,9 +84,7 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
             songStep(event->key() == Qt::Key_PageDown ? 1 : -1);
             break;
         }
-        // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
-        m_roll.page(t, event->key() == Qt::Key_PageDown ? 1 : -1, (m_settings.lines - 1) * m_text.rowHeight());
-        stageMoved();
+        pageBy(event->key() == Qt::Key_PageDown ? 1 : -1);
         break;
     case Qt::Key_Right:
     case Qt::Key_N:
@@ -110,6 +108,13 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Period:
         toggleBlack();
         break;
+    case Qt::Key_W:
+    case Qt::Key_I:
+        if (m_band) {
+            event->key() == Qt::Key_W ? toggleBand() : showWhereToJoin();
+            break;
+        }
+        [[fallthrough]]; // no band view in this program: no key of the stage's
     default:
         // A key that means nothing here says which do: a performer gets no silence for an answer.
         if (!event->text().trimmed().isEmpty() || (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35))
@@ -146,6 +151,13 @@ void StageWindow::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void StageWindow::pageBy(int pages)
+{
+    // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
+    m_roll.page(now(), pages, (m_settings.lines - 1) * m_text.rowHeight());
+    stageMoved();
+}
+
 void StageWindow::stepLines(double t, int lines)
 {
     m_lastLineStep = t;
@@ -166,12 +178,12 @@ void StageWindow::toggleRoll()
 {
     if (m_pad->rolling()) {
         // The pad's roll leads while it runs; both at once would fight over the view.
-        tell("The lyric pad is rolling: F6 pauses it");
+        refuse("The lyric pad is rolling: F6 pauses it");
         return;
     }
     const double t = now();
     if (!m_roll.rollingAt(t) && m_roll.positionAt(t) >= m_text.map().end()) {
-        tell("End of the song: Home goes to the top");
+        refuse("End of the song: Home goes to the top");
         return;
     }
     m_roll.toggle(now());
@@ -185,13 +197,13 @@ void StageWindow::songStep(int step)
     const SetPedal::Move move = m_pedal.press(now(), step, m_pad->setPlace(), count, m_pad->unsavedEdits());
     switch (move.kind) {
     case SetPedal::Move::Kind::AtFirst:
-        tell("The first song of the set");
+        refuse("The first song of the set");
         return;
     case SetPedal::Move::Kind::AtLast:
-        tell("The last song of the set");
+        refuse("The last song of the set");
         return;
     case SetPedal::Move::Kind::UnsavedEdits:
-        tell("The lyric pad has unsaved changes: press again to go on without them", kSetMessageMs);
+        refuse("The lyric pad has unsaved changes: press again to go on without them", kSetMessageMs);
         return;
     case SetPedal::Move::Kind::Go:
         break;
@@ -205,7 +217,7 @@ void StageWindow::songStep(int step)
         moveThePad(was);
         drawWhatComesNext(); // the set has gone on past it
         update();
-        tell("Cannot open the lyric of " + isolated(title), kSetMessageMs);
+        refuse("Cannot open the lyric of " + isolated(title), kSetMessageMs);
         return;
     }
     // Show replaced the whole text: the new song from its top, paused.
@@ -305,10 +317,17 @@ void StageWindow::toggleBlack()
 
 void StageWindow::tell(const QString &value, int milliseconds)
 {
+    forgetQr(); // it goes with the message that showed it
     update(onScreen(valueRect()));
     m_value = value;
     m_valueTimer.start(milliseconds > 0 ? milliseconds : kValueShownMs);
     describe(); // the message reaches a screen reader too
+}
+
+void StageWindow::refuse(const QString &why, int milliseconds)
+{
+    tell(why, milliseconds);
+    m_refused = true;
 }
 
 void StageWindow::describe()
@@ -322,6 +341,7 @@ void StageWindow::describe()
                               .arg(leads)
                               .arg(m_settings.lines)
                               .arg(Stage::mirrorName(m_settings.mirror));
-    const QString shown = m_blackedOut ? "blacked out, " + state : state;
+    const QString shown = (m_blackedOut ? "blacked out, " + state : state) + bandDescription();
     setAccessibleDescription(m_value.isEmpty() ? shown : m_value + ". " + shown);
+    sendPlace(); // what changed how the stage stands may have changed how it moves
 }

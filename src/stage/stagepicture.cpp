@@ -68,6 +68,12 @@ QRect textRect(QSize size)
     return QRect(0, 0, size.width(), valueRect(size).top());
 }
 
+QRect qrRect(QSize size, QSize qr)
+{
+    const int bottom = valueRect(size).top() - valueRect(size).height() / 4;
+    return QRect(QPoint((size.width() - qr.width()) / 2, bottom - qr.height()), qr);
+}
+
 QTransform mirrorTransform(Mirror mirror, QSize size)
 {
     switch (mirror) {
@@ -110,6 +116,11 @@ void paint(QPainter &painter, const QRegion &region, const StageText &text, cons
                                 size);
                 if (at.intersects(area))
                     painter.drawImage(at.topLeft(), *scene.next);
+            }
+            if (scene.qr && !scene.qr->isNull()) {
+                const QRect at = qrRect(scene.size, scene.qr->deviceIndependentSize().toSize());
+                if (at.intersects(area))
+                    painter.drawImage(at.topLeft(), *scene.qr);
             }
             painter.resetTransform();
             painter.setClipRect(target);

@@ -26,6 +26,7 @@ struct Scene {
     QString value;         // the value line, empty when it does not show
     QFont font;            // the value line's face; its size goes with the stage's
     const QImage *next = nullptr; // what comes after the song, below its last line after a row's gap
+    const QImage *qr = nullptr;   // the band view's address, while the value line says where to join
 };
 
 // Where the reading line is: a third of the way down.
@@ -34,6 +35,8 @@ int readingY(QSize size);
 QRect valueRect(QSize size);
 // Where the text shows: all above that band.
 QRect textRect(QSize size);
+// Where a QR code of qr's size shows: across the middle, just above the value line's band.
+QRect qrRect(QSize size, QSize qr);
 // From the unmirrored picture to the screen, and back: each mirror is its own inverse.
 QTransform mirrorTransform(Mirror mirror, QSize size);
 bool flipsVertically(Mirror mirror);

@@ -1,5 +1,6 @@
 #include "stage/stagesettings.h"
 
+#include "core/bandaddress.h"
 #include "core/settingsfile.h"
 #include "core/stageroll.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace Stage {
 
@@ -85,6 +87,12 @@ Settings Settings::load()
     }
     s->endArray();
     kept.songs.restore(songs);
+    kept.band = s->value("band/on").toString() == "true";
+    const std::optional<BandAddress> where = BandAddress::parse(s->value("band/address").toString().toStdString());
+    if (where) { // else every address, the usual port
+        kept.bandAddress = QString::fromStdString(where->address);
+        kept.bandPort = where->port;
+    }
     return kept;
 }
 
@@ -107,6 +115,10 @@ void Settings::save() const
         s->setValue("lines", kept[std::size_t(i)].lines);
     }
     s->endArray();
+    s->setValue("band/on", band ? "true" : "false");
+    // As the command line writes it, brackets around an IPv6 address.
+    const QString host = bandAddress.contains(':') ? '[' + bandAddress + ']' : bandAddress;
+    s->setValue("band/address", host + ':' + QString::number(bandPort));
 }
 
 } // namespace Stage

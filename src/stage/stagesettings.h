@@ -1,8 +1,9 @@
 #pragma once
 // What the stage keeps between runs: its screen (by name), mirror, type size
-// and pace, and each song's own pace and type size, in the settings file. Whatever is missing or makes no sense reads
+// and pace, each song's own pace and type size, and the band view, in the settings file. Whatever is missing or makes no sense reads
 // as the default; so does a file that is no settings file (stage/settingsfile.h),
 // and nothing is written over that.
+#include "core/bandaddress.h"
 #include "core/songmemory.h"
 
 #include <QString>
@@ -24,6 +25,10 @@ struct Settings {
     int lines = DefaultLines; // the type size: lines on the stage's height
     int pace = 20;      // lines per minute
     SongMemory songs;   // each song's own pace and type size
+    // The band view: whether it runs, and where it listens (an empty address: every one of the machine).
+    bool band = false;
+    QString bandAddress;
+    int bandPort = BandAddress::DefaultPort;
 
     static Settings load();
     void save() const;

@@ -23,16 +23,27 @@ void checkStartRequest(const StartRequest &request)
 
 void openAtStart(const StartRequest &request, const std::function<StageWindow *()> &stage)
 {
-    if (!request.open && !request.mirrorGiven)
-        return;
     Settings settings = Settings::load();
+    // The band view kept on starts with the program; the stage, which it follows, is made for it.
+    if (!request.open && !request.mirrorGiven && !request.bandGiven) {
+        if (settings.band)
+            stage();
+        return;
+    }
     if (request.mirrorGiven)
         settings.mirror = request.mirror;
+    if (request.bandGiven) {
+        settings.band = true;
+        settings.bandAddress = request.bandAddress;
+        settings.bandPort = request.bandPort;
+    }
     if (!request.screen.isEmpty())
         settings.screen = screenNamed(request.screen)->name();
     settings.save();
     if (request.open)
         stage()->open(settings.screen);
+    else if (settings.band)
+        stage();
 }
 
 } // namespace Stage

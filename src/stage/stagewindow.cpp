@@ -46,6 +46,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     connect(&m_layOutLater, &QTimer::timeout, this, &StageWindow::layOutSlice);
     m_valueTimer.setSingleShot(true);
     connect(&m_valueTimer, &QTimer::timeout, this, [this] {
+        forgetQr();
         m_value.clear();
         update(onScreen(valueRect()));
         describe();
@@ -188,6 +189,7 @@ void StageWindow::padTicked()
         wake();
         return;
     }
+    sendPlace(); // the first tick of the pad's roll: it moves now
     if (m_stageLeads) {
         m_roll.padRollStarted(t);
         m_stageLeads = false;
@@ -288,7 +290,11 @@ void StageWindow::scrollTo(int offset)
         scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d, onScreen(Stage::textRect(size())));
         const int y = readingY();
         // Drawn now with the strip that came into view: no event to wait for, one flush a frame.
-        repaint(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
+        // A QR code over the text stands still: drawn again where the scroll moved it from.
+        QRegion strips(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
+        if (!m_qr.isNull())
+            strips += qrOnScreen().adjusted(0, -std::abs(d), 0, std::abs(d));
+        repaint(strips);
     }
     emit moved(int(std::lround(std::abs(d) * devicePixelRatioF())));
 }
@@ -302,6 +308,7 @@ void StageWindow::updateReadingLine()
     m_readingLine = line;
     QAccessibleValueChangeEvent event(this, line);
     QAccessible::updateAccessibility(&event);
+    sendPlace(); // a new line: the band's page is told where it is, and how fast it goes on
 }
 
 QRect StageWindow::onScreen(const QRect &picture) const
@@ -322,5 +329,5 @@ void StageWindow::paintEvent(QPaintEvent *event)
             painter.fillRect(r, Qt::black);
         return;
     }
-    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, font(), &m_next});
+    Stage::paint(painter, event->region(), m_text, {size(), m_offset, m_settings.mirror, m_value, font(), &m_next, &m_qr});
 }

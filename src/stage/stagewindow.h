@@ -6,6 +6,7 @@
 #include "core/setpedal.h"
 #include "core/stageroll.h"
 #include "stage/settingskeeper.h"
+#include "stage/stageband.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
@@ -46,6 +47,9 @@ public:
     bool rolling() const;
     // The stage's place: pixels from the top of its text to the reading line.
     int offset() const { return m_offset; }
+    // The band view the stage tells what it shows and that phones lead it from; none (the
+    // default): W and I are no keys. Given once; started here when the settings keep it on.
+    void setBand(StageBand *band);
 
 signals:
     // The picture moved by pixels this frame.
@@ -110,6 +114,26 @@ private:
     // What comes after the song shown, in dimmer type a row below its last line.
     void drawWhatComesNext();
     void describe();
+    // A key that cannot act says why: a leader's phone then sees that, not that it led.
+    void refuse(const QString &why, int milliseconds = 0);
+    // A page on (pages > 0) or back, less a line, as the page keys do.
+    void pageBy(int pages);
+
+    // The band view (stagebandlink.cpp). W: started or stopped, and kept so.
+    void toggleBand();
+    bool startBand();
+    // I: where to join, with a QR code of the address, while the value line says it.
+    void showWhereToJoin();
+    void forgetQr();
+    QRect qrOnScreen() const;
+    void ledFromPhone(StageBand::Command command);
+    // ", band view at ADDRESS, code NNNNNN, K following" while it runs.
+    QString bandDescription() const;
+    // The song as the band sees it, sent now; a change of text is sent at most every quarter second.
+    void sendSong();
+    void songTextChanged();
+    // The place, when the motion changed since it was last sent (or always).
+    void sendPlace(bool always = false);
     QRect onScreen(const QRect &picture) const;
     QRect valueRect() const;
 
@@ -142,4 +166,20 @@ private:
     QString m_value;          // the value line's text, while it shows
     QImage m_next;            // "Next: TITLE" or "End of the set", drawn once: drawn again each frame it would cost a row's 5 ms
     QTimer m_valueTimer;
+    bool m_refused = false; // the last key could not act, and said why
+
+    QPointer<StageBand> m_band;
+    QTimer m_songLater; // the edits typed within a quarter second go to the band as one
+    QImage m_qr;        // the band view's address, while I shows it
+    // The motion the band was last told of.
+    struct BandMotion {
+        bool rolling = false;
+        bool moving = false;
+        int pace = -1;
+        int line = -1;
+        bool operator==(const BandMotion &o) const
+        {
+            return rolling == o.rolling && moving == o.moving && pace == o.pace && line == o.line;
+        }
+    } m_bandMotion;
 };

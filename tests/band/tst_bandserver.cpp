@@ -62,14 +62,19 @@ Reply readReply(QTcpSocket &socket, int timeout = 3000)
     return reply;
 }
 
-bool closedWithin(QTcpSocket &socket, int timeout)
+// Whether the server closed the connection in time; what it sent meanwhile, if asked.
+bool closedWithin(QTcpSocket &socket, int timeout, QByteArray *sent = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
+    QByteArray got;
     while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < timeout) {
         socket.waitForReadyRead(50);
-        socket.readAll();
+        got += socket.readAll();
     }
+    got += socket.readAll();
+    if (sent)
+        *sent = got;
     return socket.state() != QAbstractSocket::ConnectedState;
 }
 }
@@ -144,7 +149,8 @@ private slots:
     void init()
     {
         m_secondsOn = 0;
-        m_band = new BandView(nullptr, QHostAddress::LocalHost, 0);
+        m_band = new BandView;
+        m_band->listenOn("127.0.0.1", 0);
         m_band->setClock([this] { return BandAccess::Clock::now() + std::chrono::seconds(m_secondsOn.load()); });
         m_band->start();
     }
@@ -164,14 +170,16 @@ private slots:
         QVERIFY(m_band->code() != m_band->leadCode());
 
         // On every address: the machine's IPv4 addresses, loopback last.
-        BandView everywhere(nullptr, QHostAddress::Any, 0);
+        BandView everywhere;
+        everywhere.listenOn(QString(), 0);
         everywhere.start();
         QCOMPARE(everywhere.addresses().last(), QString("http://127.0.0.1:%1/").arg(everywhere.port()));
         for (const QString &address : everywhere.addresses())
             QVERIFY2(QRegularExpression("^http://\\d+\\.\\d+\\.\\d+\\.\\d+:\\d+/$").match(address).hasMatch(), qPrintable(address));
 
         // A port taken: the system's reason, and not running.
-        BandView again(nullptr, QHostAddress::LocalHost, m_band->port());
+        BandView again;
+        again.listenOn("127.0.0.1", m_band->port());
         try {
             again.start();
             QFAIL("started on a taken port");
@@ -330,6 +338,7 @@ private slots:
         m_band->moveTo(place);
         QVERIFY(!get("/").body.contains("Mountain"));
 
+        QSignalSpy changed(m_band, &StageBand::changed);
         auto page = openPage(tokenFor(m_band->code()));
         QTRY_COMPARE(page->messages.size(), 3);
         QCOMPARE(page->messages[0], R"({"role":"follow","type":"hello"})");
@@ -340,6 +349,7 @@ private slots:
         QCOMPARE(message(*page, 2),
                  QJsonDocument::fromJson(R"({"type":"place","line":2.25,"speed":0.5,"rolling":true,"pace":30})").object());
         QCOMPARE(m_band->following(), 1);
+        QCOMPARE(changed.size(), 1);
 
         place.line = 3;
         place.linesPerSecond = 0;
@@ -354,6 +364,7 @@ private slots:
                      .object());
         page.reset();
         QTRY_COMPARE(m_band->following(), 0);
+        QCOMPARE(changed.size(), 2);
     }
 
     void lead_data()
@@ -394,30 +405,32 @@ private slots:
         QCOMPARE(m_band->following(), 2);
     }
 
-    // Each is closed with no answer, and the server answers the next client.
+    // Each is closed with no answer, at once or, for a request never complete, when its time
+    // is up; and the server answers the next client.
     void dropped_data()
     {
         QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("within"); // ms
         const QByteArray get = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-        QTest::newRow("headers over 8 KiB") << get + "X-Padding: " + QByteArray(8 * 1024, 'a') + "\r\n\r\n";
-        QTest::newRow("headers over 8 KiB, never ended") << get + "X-Padding: " + QByteArray(9 * 1024, 'a');
-        QTest::newRow("a body on GET") << get + "Content-Length: 5\r\n\r\nhello";
-        QTest::newRow("a body on GET, in chunks") << get + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n";
+        QTest::newRow("headers over 8 KiB") << get + "X-Padding: " + QByteArray(8 * 1024, 'a') + "\r\n\r\n" << 2000;
+        QTest::newRow("headers over 8 KiB, never ended") << get + "X-Padding: " + QByteArray(9 * 1024, 'a') << 2000;
+        QTest::newRow("a body on GET") << get + "Content-Length: 5\r\n\r\nhello" << 2000;
+        QTest::newRow("a body on GET, in chunks") << get + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" << 2000;
         QTest::newRow("a join's body over 64 bytes")
-            << "POST /join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 65\r\n\r\ncode=" + QByteArray(60, '1');
-        QTest::newRow("a join's body promised, never sent") << QByteArray("POST /join HTTP/1.1\r\nContent-Length: 10\r\n\r\ncode=");
-        QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11);
+            << "POST /join HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 65\r\n\r\ncode=" + QByteArray(60, '1') << 2000;
+        QTest::newRow("a join's body promised, never sent") << QByteArray("POST /join HTTP/1.1\r\nContent-Length: 10\r\n\r\ncode=") << 7000;
+        QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11) << 7000;
     }
     void dropped()
     {
         QFETCH(QByteArray, request);
+        QFETCH(int, within);
         QTcpSocket socket;
         QVERIFY(connectTo(socket));
         socket.write(request);
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(closedWithin(socket, 7000));
-        QVERIFY2(!socket.readAll().startsWith("HTTP/1.1 200"), "answered");
+        QByteArray answer;
+        QVERIFY(closedWithin(socket, within, &answer));
+        QCOMPARE(answer, QByteArray());
         QCOMPARE(get("/").status, 200);
         QCOMPARE(join(m_band->code().toUtf8()).status, 200);
     }
@@ -490,8 +503,9 @@ private slots:
         auto reader = openPage(token);
         QTRY_COMPARE(m_band->following(), 1);
         QTcpSocket idle;
-        idle.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
         QVERIFY(connectTo(idle));
+        idle.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        idle.setReadBufferSize(4096); // and Qt stops taking from the system once that is full
         idle.write(upgradeRequest(token, "http://" + host().toUtf8()));
         QCOMPARE(readReply(idle).status, 101);
         QTRY_COMPARE(m_band->following(), 2);

@@ -6,7 +6,7 @@
 
 // Each case is a script at given times (seconds): the pad's roll ticking to a
 // place with its interval, a jump to a place, and "at", where the stage is
-// asked where it shows the pad and whether frames go on. The roll ticks every
+// asked where it shows the pad and whether frames go on, and "pace", its pace in pixels a second. The roll ticks every
 // 50 ms, 2 pixels a tick unless a row says otherwise: 40 px/s.
 class TestPadGlide : public QObject {
     Q_OBJECT
@@ -23,6 +23,8 @@ class TestPadGlide : public QObject {
                 glide.tick(t, w[2].toDouble(), w[3].toDouble(), w.size() > 4 ? w[4].toDouble() : 0);
             else if (w[1] == "jump")
                 glide.jump(w[2].toDouble());
+            else if (w[1] == "pace")
+                seen << QString("pace %1").arg(std::round(glide.paceAt(t) * 1e6) / 1e6);
             else if (w[1] == "at")
                 // Rounded to a millionth of a pixel: equal within rounding.
                 seen << QString("%1 %2").arg(std::round(glide.placeAt(t) * 1e6) / 1e6).arg(glide.glidingAt(t) ? 'y' : 'n');
@@ -71,6 +73,30 @@ private slots:
         QTest::newRow("a faster speed: larger steps") << "0 jump 0; 0 tick 2 .05; .05 tick 8 .05; .075 at" << "5 y";
         QTest::newRow("rolling up: the glide goes back, no overshoot")
             << "0 jump 100; 0 tick 98 .05; .025 at; .05 tick 96 .05; .06 at; .1 at; .12 at" << "99 y; 97.6 y; 96 y; 96 y";
+    }
+    void pace_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("before any tick: none") << "0 pace; 1 jump 30; 1 pace" << "pace 0; pace 0";
+        QTest::newRow("ticks in a row: the roll's") << "0 jump 0; 0 tick 2 .05; .01 pace; .05 tick 4 .05; .099 pace"
+                                                    << "pace 40; pace 40";
+        QTest::newRow("waiting for a late tick: still the roll's")
+            << "0 jump 0; 0 tick 2 .05; .06 pace; .09 tick 4 .05; .09 pace" << "pace 40; pace 40";
+        QTest::newRow("a faster speed") << "0 jump 0; 0 tick 2 .05; .05 tick 8 .05; .075 pace" << "pace 120";
+        QTest::newRow("no tick comes (a pause): none once the wait is over")
+            << "0 jump 0; 0 tick 2 .05; .11 pace" << "pace 0";
+        QTest::newRow("a jump by hand: none until the next tick")
+            << "0 jump 0; 0 tick 2 .05; .02 jump 50; .03 pace; .05 tick 52 .05; .06 pace" << "pace 0; pace 40";
+        QTest::newRow("the run-out after the roll's end: the roll's, then none")
+            << "0 jump 0; 0 tick 2 .05; .05 tick 4 .05; .1 tick 4 .05 20; .2 pace; .7 pace" << "pace 40; pace 0";
+        QTest::newRow("rolling up: below zero") << "0 jump 100; 0 tick 98 .05; .025 pace" << "pace -40";
+    }
+    void pace()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, seen);
+        QCOMPARE(play(script), seen);
     }
     void follow()
     {

@@ -36,17 +36,22 @@ HELP = f"""Usage: {program} [options] [FILE]
 Keep a catalogue of songs and roll their lyrics up the screen.
 
 Options:
-  -h, --help        Displays help on commandline options.
-  --help-all        Displays help including Qt specific options.
-  -v, --version     Displays version information.
-  --stage[=SCREEN]  Opens the stage at start, full screen; on SCREEN when given
-                    (a number from 1, or a name such as HDMI-1).
-  --mirror=MODE     Mirrors the stage for prompter glass: none, horizontal,
-                    vertical or both.
+  -h, --help               Displays help on commandline options.
+  --help-all               Displays help including Qt specific options.
+  -v, --version            Displays version information.
+  --stage[=SCREEN]         Opens the stage at start, full screen; on SCREEN
+                           when given (a number from 1, or a name such as
+                           HDMI-1).
+  --mirror=MODE            Mirrors the stage for prompter glass: none,
+                           horizontal, vertical or both.
+  --band[=[ADDRESS:]PORT]  Starts the band view at start: the stage as a web
+                           page for the band's phones on the local network; on
+                           every address of the machine, port 4317, unless
+                           given (port 0: a free one). Kept for the next runs.
 
 Arguments:
-  FILE              A catalogue file (.ldb) to load at start; after "--" also a
-                    name that begins with "-".
+  FILE                     A catalogue file (.ldb) to load at start; after "--"
+                           also a name that begins with "-".
 """
 # Some of Qt's own options, which --help-all lists after the program's.
 HELP_ALL_QT = ["-platform NAME[:OPTIONS]", "-reverse", "-style STYLE", "-display DISPLAY"]
@@ -261,6 +266,13 @@ CASES = [
     ("a wrong mirror", ["--stage", "--mirror=sideways"], False, False, None, None, 2, "",
      wrong("unknown mirror sideways; it is none, horizontal, vertical or both")),
     ("--mirror with no mode", ["--mirror"], False, False, None, None, 2, "", wrong("option '--mirror' needs a value")),
+    # the band view: where it listens is checked as the command line is read; a port that is taken is not
+    ("--band= names no port", ["--band="], False, False, None, None, 2, "",
+     wrong("option '--band' needs a value after '='")),
+    *[(f"--band={where} is wrong", [f"--band={where}"], False, False, None, None, 2, "",
+       wrong(f"wrong band view address {where}; it is [ADDRESS:]PORT, ADDRESS an IPv4 or IPv6 address, "
+             "PORT from 0 to 65535"))
+      for where in ["65536", "localhost:4317", "192.168.1.20", "[]:80", "-1", "1.2.3:80"]],
     ("--stage=0 is no screen", ["--stage=0"], True, False, None, None, 2, "",
      f"versidra: there is no screen 0; the screens are: 1 {SCREEN}\n"),
     ("--version=3", ["--version=3"], False, False, None, None, 2, "", wrong("option '--version' takes no value")),
