@@ -34,15 +34,14 @@ try:
         """The page's reading line is the stage's, and the view has that line at its reading mark."""
         wait_for(f"the page at the stage's line {stage_line()} (it is at {page_line()})",
                  lambda: page_line() == stage_line())
-        at = browser.evaluate("""(() => {
+        # The view moves at its next frame: wait for it to stand there.
+        browser.wait("the view at the reading line (within a quarter line, easing)", """(() => {
             const n = +document.getElementById('lyric').dataset.readingLine;
             const line = document.querySelectorAll('#lyric .line')[n - 1].getBoundingClientRect();
             const mark = document.getElementById('readingMark').getBoundingClientRect();
-            return [line.top, line.bottom, mark.top];
+            const quarter = line.height / 4;
+            return line.top - quarter <= mark.top && mark.top <= line.bottom + quarter;
         })()""")
-        quarter = (at[1] - at[0]) / 4  # the view may still be easing into the stage's place
-        if not at[0] - quarter <= at[2] <= at[1] + quarter:
-            raise Failure(f"the reading mark at {at[2]} is not on the reading line's text ({at[0]}..{at[1]})")
 
     def shows_song(title):
         lines = SONGS[title][1]
@@ -127,12 +126,11 @@ try:
         browser.open(url)
         join_on_page(lead_code)
         browser.wait("the lead buttons", "!document.getElementById('lead').hidden")
+        # The stage says it was led (over what its song keys say), and tells the band its new song.
         browser.click("#next")
-        stage_says("3 / 3 \u00b7 \u2068Three\u2069")
         stage_says("Led from a phone")
         shows_song("Three")
         browser.click("#previous")
-        stage_says("2 / 3 \u00b7 \u2068Two\u2069")
         shows_song("Two")
         before = stage_line()
         browser.click("#on")

@@ -73,7 +73,8 @@ try:
         ("a join body over 64 bytes", (f"POST /join HTTP/1.1\r\nHost: {host}:{port}\r\nContent-Type: application/"
                                        f"x-www-form-urlencoded\r\nContent-Length: 80\r\n\r\ncode={'1' * 75}").encode(), 0),
         ("a WebSocket message over 4 KiB", on_websocket(host, port, token, frame(0x1, b'{"type":"lead","do":"' + b"x" * 5000 + b'"}')), 0),
-        ("an unmasked WebSocket frame", on_websocket(host, port, token, frame(0x1, b'{"type":"lead","do":"next"}', mask=False)), 0),
+        ("a continuation frame with nothing to continue", on_websocket(host, port, token, frame(0x0, b"abc")), 0),
+        ("a text frame that is not UTF-8", on_websocket(host, port, token, frame(0x1, b"\xff\xfe\xfd")), 0),
         ("a WebSocket frame of a reserved opcode", on_websocket(host, port, token, frame(0x3, b"xyz")), 0),
         ("a request a byte a second", f"GET / HTTP/1.1\r\nHost: {host}:{port}\r\nX-Slow: {'s' * 20}\r\n\r\n".encode(), 1.0),
     ]

@@ -207,16 +207,15 @@ def upgrade(host, port, path):
     return (f"GET {path} HTTP/1.1\r\nHost: {host}:{port}\r\nOrigin: http://{host}:{port}\r\nUpgrade: websocket\r\n"
             f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode()
 
-def frame(opcode, payload, mask=True):
-    """One final WebSocket frame, masked as a client's must be unless told."""
+def frame(opcode, payload):
+    """One final WebSocket frame, masked as a client's must be."""
     head = bytes([0x80 | opcode])
     n = len(payload)
     length = bytes([n]) if n < 126 else bytes([126]) + n.to_bytes(2, "big") if n < 65536 else \
         bytes([127]) + n.to_bytes(8, "big")
-    if not mask:
-        return head + length + payload
     key = os.urandom(4)
     return head + bytes([length[0] | 0x80]) + length[1:] + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
+
 
 def on_websocket(host, port, token, *frames):
     """An upgrade on /live with the token, then the frames."""

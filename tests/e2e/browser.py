@@ -48,6 +48,7 @@ class Browser:
         try:
             port = self._devtools_port()
             self._ws = websocket.create_connection(self._page_socket(port), timeout=WAIT, suppress_origin=True)
+            self._ws.settimeout(None)  # a quiet page is no end: each call has its own time limit
             self._reader = threading.Thread(target=self._read, daemon=True)
             self._reader.start()
             for domain in ("Page", "Runtime", "Network"):
