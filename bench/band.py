@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from a11y import activate, app, keys, value, wait_for, window, x_window  # noqa: E402
+from a11y import app, focused, keys, value, wait_for, window, x_window  # noqa: E402
 from bandrun import Client, Program, join, set_folder  # noqa: E402
 from browser import Browser  # noqa: E402
 
@@ -47,9 +47,9 @@ versidra = Program(program, work, config)
 clients, browser = [], None
 try:
     versidra.started()
-    stage_window = x_window("Stage")
+    x_window("Stage")
     stage = window(app("Versidra"), "Stage")
-    activate(stage_window)
+    focused("Stage")  # it takes the keyboard at start; the headless browser never does
     keys("n")
     wait_for("the song on the stage", lambda: "\u2068One\u2069" in stage.description)
     printed = len(versidra.out)
@@ -78,7 +78,7 @@ try:
         const tick = (t) => { if (last) window.frameGaps.push(t - last); last = t; requestAnimationFrame(tick); };
         requestAnimationFrame(tick);
     })()""")
-    activate(stage_window)
+    focused("Stage")
     keys("space")
     wait_for("the page following the roll", lambda: int(browser.attribute("#lyric", "data-reading-line")) > 2)
     bytes0 = [c.bytes for c in clients]

@@ -51,7 +51,9 @@ class Program:
     """versidra --stage --band=ADDRESS on set.ldb; what it prints is read as it comes."""
 
     def __init__(self, program, work, config, band="127.0.0.1:0", extra=()):
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=config)
+        # A state folder of its own too: no unfinished save of another run is offered at start.
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=config,
+                   XDG_STATE_HOME=os.path.join(config, "state"))
         self.proc = subprocess.Popen([program, "--stage", f"--band={band}", *extra, "set.ldb"], cwd=work, env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.out, self.err = [], []
