@@ -224,18 +224,3 @@ class Browser:
     def messages(self, direction="received"):
         """The page's WebSocket frames as JSON objects."""
         return [json.loads(f) for f in self.frames(direction)]
-
-    def wait_event(self, what, test, timeout=WAIT):
-        """Waits for a DevTools event (method, params) for which test is true; returns it."""
-        end = time.time() + timeout
-        seen = 0
-        with self._lock:
-            while True:
-                for method, params, _ in self.events[seen:]:
-                    if test(method, params):
-                        return method, params
-                seen = len(self.events)
-                left = end - time.time()
-                if left <= 0:
-                    raise BrowserError(f"timed out waiting for {what}")
-                self._lock.wait(left)
