@@ -75,10 +75,7 @@ int BandServer::clients() const
 
 bool BandServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    BandSocketWatch *watch = BandSocketWatch::of(socket);
-    if (!watch) // closing already
-        return true;
-    watch->answered();
+    BandSocketWatch::of(socket)->answered();
     if (!request.value("Upgrade").isEmpty())
         return upgrade(request, socket);
     return answer(request, socket);
