@@ -2,7 +2,8 @@
 answered by stand-ins inside the page, so that the times can be held to: the view moves on at
 the stage's speed between place messages and is never more than a quarter line from a new
 place; a place message leaves the lines alone; reconnects back off from 0.5 s to 5 s; a
-refused token goes back to the code; the type size is kept. Usage: band_page.py PROGRAM PAGE_FOLDER"""
+refused token goes back to the code; the type size is kept; the screen is kept awake while
+following. Usage: band_page.py PROGRAM PAGE_FOLDER"""
 import json
 import os
 import sys
@@ -46,6 +47,14 @@ class StandIn extends EventTarget {
 }
 StandIn.OPEN = 1;
 window.WebSocket = StandIn;
+// The screen kept awake: how many locks are held now.
+window.awake = 0;
+Object.defineProperty(navigator, "wakeLock", {value: {request: async () => {
+  awake += 1;
+  const lock = new EventTarget();
+  lock.release = async () => { awake -= 1; lock.dispatchEvent(new Event("release")); };
+  return lock;
+}}});
 // Where the view stands at each frame, in file lines at the reading mark.
 window.viewPlace = () => {
   const mark = document.getElementById('readingMark').getBoundingClientRect().top + 2;
@@ -198,6 +207,17 @@ try:
             if not browser.text("#joinError"):
                 raise Failure("nothing says why the code is asked again")
         case(f"a token the program no longer knows goes back to the code: {name}", refused_token)
+
+    def keeps_awake():
+        joined()
+        browser.wait("the screen kept awake while following", "awake === 1")
+        browser.evaluate("sockets[0].drop()")
+        browser.wait("the screen let sleep while reconnecting", "awake === 0")
+        browser.wait("a new socket", "sockets.length === 2")
+        browser.evaluate("sockets[1].give({type: 'hello', role: 'follow'}); sockets[1].give({type: 'song', "
+                         "title: 'Again', lines: ['a'], index: 0, count: 1, next: null, reading: 0.3})")
+        browser.wait("the screen kept awake again", "awake === 1")
+    case("the screen is kept awake while following, and only then", keeps_awake)
 
     def size_kept():
         joined()
