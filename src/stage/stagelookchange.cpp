@@ -40,6 +40,8 @@ void StageWindow::change(const Stage::Settings &next)
             placeOn(screen);
     applyLook();
     showTime();
+    if (m_band && next.band != m_band->running())
+        toggleBand(); // says so on the value line, and keeps it
     describe();
 }
 

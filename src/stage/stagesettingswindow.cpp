@@ -76,6 +76,10 @@ StageSettingsWindow::StageSettingsWindow(StageLooks *stage, QWidget *operatorWin
     m_time->setObjectName("StageTime");
     m_time->setAccessibleName("Show the time");
     form->addRow(m_time);
+    m_band = new QCheckBox("&Band view: the stage on the band's phones");
+    m_band->setObjectName("StageBandView");
+    m_band->setAccessibleName("Band view on the local network");
+    form->addRow(m_band);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->setObjectName("StageSettingsButtons");
     QPushButton *close = buttons->button(QDialogButtonBox::Close);
@@ -91,6 +95,7 @@ StageSettingsWindow::StageSettingsWindow(StageLooks *stage, QWidget *operatorWin
         connect(box, &QSpinBox::valueChanged, this, &StageSettingsWindow::changed);
     connect(m_spacing, &QDoubleSpinBox::valueChanged, this, &StageSettingsWindow::changed);
     connect(m_time, &QCheckBox::toggled, this, &StageSettingsWindow::changed);
+    connect(m_band, &QCheckBox::toggled, this, &StageSettingsWindow::changed);
 }
 
 void StageSettingsWindow::present()
@@ -131,6 +136,7 @@ void StageSettingsWindow::showSettings()
     m_reading->setCurrentIndex(int(s.reading));
     m_countIn->setCurrentIndex(int(std::find(std::begin(kCountIns), std::end(kCountIns), s.countIn) - std::begin(kCountIns)) % 4);
     m_time->setChecked(s.timeShown);
+    m_band->setChecked(s.band);
     m_showing = false;
 }
 
@@ -149,7 +155,12 @@ void StageSettingsWindow::changed()
     s.reading = Stage::ReadingHeight(m_reading->currentIndex());
     s.countIn = kCountIns[m_countIn->currentIndex()];
     s.timeShown = m_time->isChecked();
+    s.band = m_band->isChecked();
     m_stage->change(s);
+    // A band view that could not start is off: the check says so (the stage says why).
+    m_showing = true;
+    m_band->setChecked(m_stage->settings().band);
+    m_showing = false;
 }
 
 void StageSettingsWindow::screenChosen()

@@ -43,4 +43,5 @@ private:
     QComboBox *m_reading;
     QComboBox *m_countIn;
     QCheckBox *m_time;
+    QCheckBox *m_band;
 };

@@ -1573,7 +1573,7 @@ private slots:
             QVERIFY2(!w->objectName().isEmpty() && !w->accessibleName().isEmpty(), w->metaObject()->className());
             QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
         }
-        QCOMPARE(controls, 12); // screen to time, and Close
+        QCOMPARE(controls, 13); // screen to the band view, and Close
         // The control by its name, then a key: the stage changes at once.
         QWidget *box = window->findChild<QWidget *>(control);
         QVERIFY(box);

@@ -9,12 +9,14 @@
 #include "sheet/registrationsheet.h"
 #include "stage/stageband.h"
 #include "stage/stageqr.h"
+#include "stage/stagesettingswindow.h"
 #include "stage/stagestart.h"
 #include "stage/stagewindow.h"
 #include "widgets/lyricpadedit.h"
 #include "widgets/speedspinbox.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QTextCursor>
@@ -222,6 +224,43 @@ private slots:
         QTest::keyClick(stage, Qt::Key_Escape); // what waits goes to the disk
         QCOMPARE(Stage::Settings::load().band, kept);
         QCOMPARE(band->running(), running); // closing the stage leaves the band view as it is
+    }
+
+    // The Stage settings window's check starts and stops it as W does; one that cannot start stays unchecked.
+    void settingsWindowBand_data()
+    {
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("failWith");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QString>("value");
+        const QString taken = "Cannot start the band view on port 4317: Address already in use";
+        QTest::newRow("checked: started") << 1 << "" << true << kWhere;
+        QTest::newRow("unchecked again: stopped") << 2 << "" << false << "Band view stopped";
+        QTest::newRow("a port that is taken: unchecked") << 1 << taken << false << taken;
+    }
+    void settingsWindowBand()
+    {
+        QFETCH(int, presses);
+        QFETCH(QString, failWith);
+        QFETCH(bool, running);
+        QFETCH(QString, value);
+        band->failWith = failWith;
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_O);
+        QVERIFY(stage->settingsWindow());
+        auto *check = stage->settingsWindow()->findChild<QCheckBox *>("StageBandView");
+        QVERIFY(check);
+        HeldStandardError held;
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(check, Qt::Key_Space);
+        held.release();
+        QCOMPARE(band->running(), running);
+        QCOMPARE(check->isChecked(), running);
+        QCOMPARE(stage->settings().band, running);
+        QVERIFY2(stage->accessibleDescription().startsWith(value + ". "), qPrintable(stage->accessibleDescription()));
+        stage->settingsWindow()->close();
+        QTest::keyClick(stage, Qt::Key_Escape);
     }
 
     // Where the settings keep it, or the command line asked: it starts there as the stage gets it.
