@@ -4,6 +4,7 @@
 #include "core/error.h"
 
 #include <QCryptographicHash>
+#include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -318,6 +319,62 @@ private slots:
         }
     }
 
+    // Only under a name of this machine: a foreign site whose name was made to point here (its
+    // Origin then matching its Host) gets neither the page, nor a join, nor the live connection.
+    void hosts_data()
+    {
+        QTest::addColumn<QByteArray>("host"); // "PORT" the band's port; no Host header if empty
+        QTest::addColumn<QByteArray>("kind"); // page, join or live
+        QTest::addColumn<int>("status");
+        QTest::newRow("the page at its address") << QByteArray("127.0.0.1:PORT") << QByteArray("page") << 200;
+        QTest::newRow("the page at localhost") << QByteArray("localhost:PORT") << QByteArray("page") << 200;
+        QTest::newRow("the page at the machine's name") << QByteArray("NAME:PORT") << QByteArray("page") << 200;
+        QTest::newRow("a join at the machine's name.local") << QByteArray("NAME.local:PORT") << QByteArray("join") << 200;
+        QTest::newRow("live at the machine's name") << QByteArray("NAME:PORT") << QByteArray("live") << 101;
+        QTest::newRow("the page at a foreign name") << QByteArray("evil.example:PORT") << QByteArray("page") << 403;
+        QTest::newRow("a join at a foreign name") << QByteArray("evil.example:PORT") << QByteArray("join") << 403;
+        QTest::newRow("live at a foreign name") << QByteArray("evil.example:PORT") << QByteArray("live") << 403;
+        QTest::newRow("live at a name ending in the machine's")
+            << QByteArray("evil.NAME.local:PORT") << QByteArray("live") << 403;
+        QTest::newRow("the page with no Host") << QByteArray() << QByteArray("page") << 403;
+        QTest::newRow("live with no Host") << QByteArray() << QByteArray("live") << 403;
+        QTest::newRow("the page with a second, foreign Host")
+            << QByteArray("127.0.0.1:PORT\r\nHost: evil.example:PORT") << QByteArray("page") << 403;
+        QTest::newRow("the page with a foreign Host first")
+            << QByteArray("evil.example:PORT\r\nHost: 127.0.0.1:PORT") << QByteArray("page") << 403;
+        QTest::newRow("live with a second, foreign Host")
+            << QByteArray("127.0.0.1:PORT\r\nHost: evil.example:PORT") << QByteArray("live") << 403;
+        QTest::newRow("live with a foreign Host first")
+            << QByteArray("evil.example:PORT\r\nHost: 127.0.0.1:PORT") << QByteArray("live") << 403;
+    }
+    void hosts()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QByteArray, kind);
+        QFETCH(int, status);
+        host.replace("PORT", QByteArray::number(m_band->port()))
+            .replace("NAME", QHostInfo::localHostName().toUtf8());
+        const QByteArray hostLine = host.isEmpty() ? QByteArray() : "Host: " + host + "\r\n";
+        const QByteArray origin = "Origin: http://" + host.split('\r').first() + "\r\n";
+        const QByteArray token = tokenFor(m_band->code());
+        const QByteArray body = "code=" + m_band->code().toUtf8();
+        QByteArray request;
+        if (kind == "page")
+            request = "GET / HTTP/1.1\r\n" + hostLine + "\r\n";
+        else if (kind == "join")
+            request = "POST /join HTTP/1.1\r\n" + hostLine + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        else
+            request = "GET /live?token=" + token + " HTTP/1.1\r\n" + hostLine + origin
+                + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                  "Sec-WebSocket-Version: 13\r\n\r\n";
+        const Reply reply = exchange(request);
+        QCOMPARE(reply.status, status);
+        if (status != 101) // Qt's WebSocket server writes that answer itself
+            QCOMPARE(reply.header("Cache-Control"), "no-store");
+        if (status == 403)
+            QCOMPARE(reply.body, QByteArray());
+    }
+
     // Without a join nothing of the song leaves; after it, the song and the place, and
     // each change of them.
     void songAndPlace()
@@ -435,6 +492,28 @@ private slots:
         QCOMPARE(join(m_band->code().toUtf8()).status, 200);
     }
 
+    // Not a WebSocket's handshake as Qt's server takes one: an ordinary request, answered
+    // 404, and the connection closed when its time is up like any other that goes quiet.
+    void notQuiteAnUpgrade_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::newRow("no Connection: Upgrade") << QByteArray("Upgrade: websocket\r\n");
+        QTest::newRow("Connection: close") << QByteArray("Upgrade: websocket\r\nConnection: close\r\n");
+        QTest::newRow("another protocol") << QByteArray("Upgrade: h2c\r\nConnection: Upgrade\r\n");
+    }
+    void notQuiteAnUpgrade()
+    {
+        QFETCH(QByteArray, headers);
+        QTcpSocket socket;
+        QVERIFY(connectTo(socket));
+        socket.write("GET /live?token=" + tokenFor(m_band->code()) + " HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\nOrigin: http://"
+                     + host().toUtf8() + "\r\n" + headers
+                     + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QCOMPARE(readReply(socket).status, 404);
+        QVERIFY2(closedWithin(socket, 7000), "held open");
+        QCOMPARE(m_band->following(), 0);
+    }
+
     void byteASecond()
     {
         QTcpSocket socket;
@@ -467,6 +546,31 @@ private slots:
         QTRY_COMPARE(closed.size(), 1);
         QTRY_COMPARE(m_band->following(), 0);
         QCOMPARE(led.size(), 1);
+        QCOMPARE(get("/").status, 200);
+    }
+
+    // Each ping is answered with a pong: a page that sends pings and reads nothing is dropped
+    // once its pongs pass what may wait for it.
+    void pingFlood()
+    {
+        QTcpSocket socket;
+        QVERIFY(connectTo(socket));
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        socket.setReadBufferSize(4096);
+        socket.write(upgradeRequest(tokenFor(m_band->code()), "http://" + host().toUtf8()));
+        QCOMPARE(readReply(socket).status, 101);
+        QTRY_COMPARE(m_band->following(), 1);
+        // Masked pings of 125 bytes, the most a ping may carry.
+        const QByteArray ping = QByteArray("\x89\xfd\0\0\0\0", 6) + QByteArray(125, 'p');
+        const QByteArray burst = ping.repeated(512);
+        qint64 sent = 0;
+        while (socket.state() == QAbstractSocket::ConnectedState && sent < 64 * 1024 * 1024) {
+            socket.write(burst);
+            sent += burst.size();
+            socket.waitForBytesWritten(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_band->following(), 0, 10000);
+        QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString("%1 bytes of pings taken").arg(sent)));
         QCOMPARE(get("/").status, 200);
     }
 
