@@ -601,6 +601,83 @@ private slots:
         QCOMPARE(get("/").status, 200);
     }
 
+    // Stopped and started again and again on its port while pages join, read, half-send
+    // requests and go: each start has the port again and serves, and the band view is let go
+    // with pages still on it.
+    void startStopWhileBusy()
+    {
+        const quint16 port = m_band->port();
+        m_band->listenOn("127.0.0.1", port);
+        StageBand::Song song;
+        song.title = "Round";
+        song.lines = QStringList(50, "la la la");
+        StageBand::Place place;
+        place.linesPerSecond = 0.5;
+        for (int round = 0; round < 15; ++round) {
+            const QByteArray token = tokenFor(m_band->code());
+            QVERIFY(!token.isEmpty());
+            std::vector<std::unique_ptr<Page>> pages;
+            std::vector<std::unique_ptr<QTcpSocket>> halfWay;
+            for (int i = 0; i < 6; ++i) {
+                pages.push_back(openPage(token));
+                halfWay.push_back(std::make_unique<QTcpSocket>());
+                halfWay.back()->connectToHost(QHostAddress::LocalHost, m_band->port());
+                halfWay.back()->write("GET / HTTP/1.1\r\nHost: " + host().toUtf8());
+            }
+            for (int i = 0; i < 20; ++i) {
+                place.line = round + i * 0.1;
+                m_band->moveTo(place);
+                m_band->show(song);
+                QCoreApplication::processEvents();
+                if (i == 10)
+                    pages.erase(pages.begin(), pages.begin() + 3);
+            }
+            QTRY_VERIFY(pages.back()->messages.size() > 2);
+            if (round == 14)
+                return; // let go by cleanup, pages and half-sent requests still open
+            m_band->stop();
+            QCOMPARE(m_band->following(), 0);
+            m_band->start();
+            QCOMPARE(m_band->port(), port);
+        }
+    }
+
+    // Connections that end every way there is give their places back: then 64 at once are
+    // all answered.
+    void placesGivenBack()
+    {
+        const QByteArray token = tokenFor(m_band->code());
+        const QByteArray handshake = upgradeRequest(token, "http://" + host().toUtf8());
+        const QByteArray badVersion = QByteArray(handshake).replace("Version: 13", "Version: 8");
+        const QByteArray ends[] = {handshake, handshake.left(40), badVersion, "GET / HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\n\r\n",
+                                   QByteArray("\x16\x03\x01", 3)};
+        for (int round = 0; round < 30; ++round) {
+            for (const QByteArray &request : ends) {
+                QTcpSocket socket;
+                QVERIFY(connectTo(socket));
+                socket.write(request);
+                socket.waitForBytesWritten(1000);
+                if (round % 2)
+                    socket.abort();
+                else
+                    socket.disconnectFromHost();
+            }
+            auto page = openPage(token);
+            QTRY_COMPARE(m_band->following(), 1);
+            page.reset();
+            QTRY_COMPARE(m_band->following(), 0);
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> all;
+        for (int i = 0; i < 64; ++i) {
+            all.push_back(std::make_unique<QTcpSocket>());
+            QVERIFY(connectTo(*all.back()));
+        }
+        for (auto &socket : all) {
+            socket->write("GET / HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\n\r\n");
+            QCOMPARE(readReply(*socket).status, 200);
+        }
+    }
+
     void stopsReading()
     {
         const QByteArray token = tokenFor(m_band->code());
