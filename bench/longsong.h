@@ -1,7 +1,7 @@
 #pragma once
 // The in-process benchmarks' start: the program's windows as start-up makes
-// them, the main window shown, and one record whose lyric is the 32 KB lyric,
-// written into a folder that lasts as long as this object.
+// them, the main window shown, and records whose lyrics are 32 KB lyrics (one,
+// or a set of songs), written into a folder that lasts as long as this object.
 #include "app/application.h"
 #include "sheet/registrationsheet.h"
 #include "mainwindow/mainwindow.h"
@@ -14,17 +14,20 @@ struct LongSong {
     QTemporaryDir dir;
     QByteArray text = Measure::longLyric();
 
-    LongSong()
+    explicit LongSong(int songs = 1)
     {
         Application::initialise();
         Application::startUp();
         LSheet->show();
-        const QString path = dir.filePath("lyric.txt");
-        QFile lyric(path);
-        lyric.open(QIODevice::WriteOnly);
-        lyric.write(text);
-        lyric.close();
-        RegSheet->AppendRecord("Long song", QFile::encodeName(path).toStdString());
+        for (int i = 0; i < songs; ++i) {
+            const QString path = dir.filePath(QString("lyric%1.txt").arg(i));
+            QFile lyric(path);
+            lyric.open(QIODevice::WriteOnly);
+            lyric.write(Measure::longLyric(i));
+            lyric.close();
+            const QByteArray title = i == 0 ? "Long song" : "Long song " + QByteArray::number(i + 1);
+            RegSheet->AppendRecord(title.toStdString(), QFile::encodeName(path).toStdString());
+        }
         LSheet->FormActivate();
     }
 };

@@ -46,12 +46,14 @@ inline Spread spread(std::vector<double> values)
     return {values[values.size() / 2], values[std::size_t(values.size() * 0.99)]};
 }
 
-// The lyric the benchmarks show and roll: 32 KB of short lines, CR LF ended.
-inline QByteArray longLyric()
+// The lyric the benchmarks show and roll: 32 KB of short lines, CR LF ended;
+// each song of a set its own words.
+inline QByteArray longLyric(int song = 0)
 {
+    static const char *const words[] = {"of a long, long song to sing", "of another song, as long again"};
     QByteArray text;
     for (int i = 0; text.size() + 40 <= 32758; ++i)
-        text += "Line " + QByteArray::number(i) + " of a long, long song to sing\r\n";
+        text += "Line " + QByteArray::number(i) + ' ' + words[song % 2] + "\r\n";
     return text;
 }
 

@@ -5,9 +5,20 @@
 // while the pad rolls at speed 2 with the stage following; beside it, the
 // pad's roll with no stage, measured in the same run. The intervals between
 // the stage's moves and their sizes (its moved signal), and the time from F11
-// to the stage's first full paint after a Show; with "open", only the first
-// opening of the run, which makes the stage. Last, the floor under those rows:
-// a bare full-screen Qt window scrolled as the stage is (bench/barescroll.h).
+// to the stage's first full paint after a Show, and from a song key (Right,
+// then Left back, in a set of two 32 KB songs) to the new song's first full
+// paint; with "open", only the first opening of the run, which makes the
+// stage. The stage's own roll again with a count-in and the time shown, to set
+// beside the roll alone. Then the stage's roll through a storm of pace keys (up, down, up...):
+// twice a second, as the settings keeper's delay never lets a write through
+// mid-storm, and once every 1.5 s, each written while the roll goes on; the
+// syncs slowed when bench/stage.sh preloads its slow disk. The floor under
+// those rows, measured before the stage is made and again after all: a bare
+// full-screen Qt window scrolled as the stage is (bench/barescroll.h); each
+// row's CPU is given as a ratio to the mean of its two floors (the 1 pixel a
+// frame floor for the stage's own roll, the 5 pixel one with the pad's roll
+// for the rows that follow it), the floors' own to show how far the machine's
+// load moved meanwhile.
 // Run by bench/stage.sh, with the accessibility bridge on.
 #include "app/application.h"
 #include "barescroll.h"
@@ -26,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,8 +89,13 @@ private:
     double m_done = -1, m_doneCpu = 0;
 };
 
+// What a row's CPU is set beside: the bare window that scrolls as that row's stage does.
+enum class Floor { None, OnePixel, FivePixels };
+
 struct Row {
-    const char *name = nullptr;
+    QByteArray name;
+    Floor floor = Floor::None;
+    bool isFloor = false;
     double cpuShare = 0;
     int moves = 0;
     Spread interval{0, 0};
@@ -89,7 +106,8 @@ struct Row {
 
 // Starts `start`, lets it settle (the stage's value line gone), then watches it for `seconds`:
 // the CPU used, the stage's moves and the pixels painted on it.
-Row measure(const char *name, StageWindow *stage, int seconds, const std::function<void()> &start)
+Row measure(const QByteArray &name, StageWindow *stage, int seconds, const std::function<void()> &start,
+            Floor floor = Floor::None)
 {
     start();
     cpuShareOver(2000);
@@ -102,11 +120,12 @@ Row measure(const char *name, StageWindow *stage, int seconds, const std::functi
             largest = std::max(largest, std::abs(pixels));
         });
     PaintedPixels painted(stage, PaintedPixels::Area::Region); // the stage paints each strip on its own
-    std::fprintf(stderr, "measuring: %s\n", name); // where a profiler can be switched on
+    std::fprintf(stderr, "measuring: %s\n", name.data()); // where a profiler can be switched on
     Row row;
     row.name = name;
+    row.floor = floor;
     row.cpuShare = cpuShareOver(seconds * 1000);
-    std::fprintf(stderr, "measured: %s\n", name);
+    std::fprintf(stderr, "measured: %s\n", name.data());
     QObject::disconnect(connection);
     row.moves = int(at.size());
     if (at.size() > 2) {
@@ -122,14 +141,75 @@ Row measure(const char *name, StageWindow *stage, int seconds, const std::functi
     return row;
 }
 
-void print(const Row &r)
+void print(const Row &r, const std::vector<Row> &rows)
 {
+    double floorSum = 0;
+    int floors = 0;
+    for (const Row &f : rows)
+        if (f.isFloor && r.floor != Floor::None && f.floor == r.floor) {
+            floorSum += f.cpuShare;
+            ++floors;
+        }
+    const QByteArray ratio = floors == 0 ? "-" : QByteArray::number(r.cpuShare / (floorSum / floors), 'f', 2);
     if (r.moves > 2)
-        std::printf("%-46s %8.2f %7d %9.2f %9.2f %8d %11.0f  %s\n", r.name, r.cpuShare, r.moves, r.interval.median,
-                    r.interval.p99, r.largestMove, r.stagePixelsPerMove, qPrintable(r.state));
-    else
-        std::printf("%-46s %8.2f %7d %9s %9s %8s %11s  %s\n", r.name, r.cpuShare, r.moves, "-", "-", "-", "-",
+        std::printf("%-52s %8.2f %7s %7d %9.2f %9.2f %8d %11.0f  %s\n", r.name.data(), r.cpuShare, ratio.data(),
+                    r.moves, r.interval.median, r.interval.p99, r.largestMove, r.stagePixelsPerMove,
                     qPrintable(r.state));
+    else
+        std::printf("%-52s %8.2f %7s %7d %9s %9s %8s %11s  %s\n", r.name.data(), r.cpuShare, ratio.data(), r.moves,
+                    "-", "-", "-", "-", qPrintable(r.state));
+}
+
+// Pace keys on a steady beat while the stage rolls: up, down, up..., the pace between 30 and 33 lines a minute.
+class PaceStorm {
+public:
+    PaceStorm(StageWindow *stage, int milliseconds) : m_stage(stage)
+    {
+        m_beat.setInterval(milliseconds);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { press(); });
+    }
+    void start() { m_beat.start(); }
+    // Ends on a key down: the pace it started at.
+    void stop()
+    {
+        m_beat.stop();
+        if (!m_up)
+            press();
+    }
+
+private:
+    void press()
+    {
+        QTest::keyClick(m_stage, m_up ? Qt::Key_Up : Qt::Key_Down);
+        m_up = !m_up;
+    }
+    StageWindow *m_stage;
+    QTimer m_beat;
+    bool m_up = true;
+};
+
+// The floor: Qt's own frames of that kind, 1 pixel a frame as the stage's roll at 30 lines a minute,
+// 5 as it follows the pad's roll at speed 2 (with that roll running).
+void measureFloors(std::vector<Row> &rows, const char *when, int seconds, const std::function<void()> &padRoll,
+                   const std::function<void()> &padPause)
+{
+    {
+        BareScroll bare(1);
+        rows.push_back(measure(QByteArray("floor ") + when + ": a bare window, 1 px a frame", nullptr, seconds,
+                               [&bare] { bare.start(); }, Floor::OnePixel));
+    }
+    {
+        BareScroll bare(5);
+        rows.push_back(measure(
+            QByteArray("floor ") + when + ": a bare window, 5 px a frame, pad rolling", nullptr, seconds,
+            [&] {
+                bare.start();
+                padRoll();
+            },
+            Floor::FivePixels));
+        padPause();
+    }
+    rows[rows.size() - 2].isFloor = rows.back().isFloor = true;
 }
 
 } // namespace
@@ -140,7 +220,7 @@ int main(int argc, char *argv[])
     // "open": only the first opening, which makes the stage, timed once a run.
     const bool openOnly = argc > 1 && qstrcmp(argv[1], "open") == 0;
     const int seconds = argc > 1 && !openOnly ? std::atoi(argv[1]) : 20;
-    const LongSong song;
+    const LongSong song(2); // a set of two, for the song keys
     const QByteArray &text = song.text;
     LSheet->Judul->setCurrentIndex(0);
     LSheet->JudulClick();
@@ -167,6 +247,8 @@ int main(int argc, char *argv[])
     LSheet->PauseButtonClick();
     rows.push_back(measure("the pad's roll alone, speed 2 (no stage made)", nullptr, seconds, padRoll(2)));
     LSheet->PauseButtonClick();
+    const auto padPause = [] { LSheet->PauseButtonClick(); };
+    measureFloors(rows, "before", seconds, padRoll(2), padPause);
 
     // F11 to the first full paint, the stage made and closed, each time just after a Show
     // (what the stage shows is laid out again).
@@ -181,51 +263,91 @@ int main(int argc, char *argv[])
         cpuShareOver(300);
     }
     StageWindow *stage = LSheet->stage();
+    // A song key to the new song's first full paint: Right to the second song, Left back to the first.
+    std::vector<double> songKeys, songKeysCpu;
+    for (int i = 0; i < 22; ++i) {
+        const Qt::Key key = i % 2 ? Qt::Key_Left : Qt::Key_Right;
+        songKeys.push_back(paint.after([stage, key] { QTest::keyClick(stage, key); }));
+        songKeysCpu.push_back(paint.cpu);
+        cpuShareOver(300);
+    }
+    cpuShareOver(3500); // the song's title on the value line gone
 
     rows.push_back(measure("the stage open, paused", stage, seconds, [] {}));
     const char *modes[] = {"the stage's roll, mirror none", "the stage's roll, mirror horizontal",
                            "the stage's roll, mirror vertical", "the stage's roll, mirror both"};
     for (const char *mode : modes) {
-        rows.push_back(measure(mode, stage, seconds, [stage] {
-            QTest::keyClick(stage, Qt::Key_Home);
-            QTest::keyClick(stage, Qt::Key_Space);
-        }));
+        rows.push_back(measure(
+            mode, stage, seconds,
+            [stage] {
+                QTest::keyClick(stage, Qt::Key_Home);
+                QTest::keyClick(stage, Qt::Key_Space);
+            },
+            Floor::OnePixel));
         QTest::keyClick(stage, Qt::Key_Space); // paused
         QTest::keyClick(stage, Qt::Key_M); // the next mode
     }
-    // Back to no mirror: the stage following the pad's roll, in each mirror mode too.
+    // Back to no mirror: the same roll with a count-in of 3 s (C: off, 3, 5, 10 s) and the time shown
+    // (T), each put back after.
+    rows.push_back(measure(
+        "the stage's roll, count-in 3 s, the time shown", stage, seconds,
+        [stage] {
+            QTest::keyClick(stage, Qt::Key_C);
+            QTest::keyClick(stage, Qt::Key_T);
+            QTest::keyClick(stage, Qt::Key_Home);
+            QTest::keyClick(stage, Qt::Key_Space);
+        },
+        Floor::OnePixel));
+    QTest::keyClick(stage, Qt::Key_Space); // paused
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(stage, Qt::Key_C); // 5, 10 s, off
+    QTest::keyClick(stage, Qt::Key_T);
+    // The stage following the pad's roll, in each mirror mode too.
     const char *following[] = {"the pad's roll, speed 2, the stage following", "the same, the stage mirrored horizontal",
                                "the same, the stage mirrored vertical", "the same, the stage mirrored both"};
     for (const char *mode : following) {
-        rows.push_back(measure(mode, stage, seconds, padRoll(2)));
+        rows.push_back(measure(mode, stage, seconds, padRoll(2), Floor::FivePixels));
         LSheet->PauseButtonClick();
         QTest::keyClick(stage, Qt::Key_M);
+    }
+    // Back to no mirror: the stage's own roll through the pace keys.
+    const std::pair<const char *, int> storms[] = {{"the stage's roll, pace keys twice a second", 500},
+                                                   {"the stage's roll, a pace key every 1.5 s", 1500}};
+    for (const auto &[name, milliseconds] : storms) {
+        PaceStorm storm(stage, milliseconds);
+        rows.push_back(measure(
+            name, stage, seconds,
+            [stage, &storm] {
+                QTest::keyClick(stage, Qt::Key_Home);
+                QTest::keyClick(stage, Qt::Key_Space);
+                storm.start();
+            },
+            Floor::OnePixel));
+        storm.stop();
+        QTest::keyClick(stage, Qt::Key_Space); // paused
+        cpuShareOver(2000); // the last pace written
     }
     LSheet->toggleStage();
     rows.push_back(measure("the pad's roll, speed 2, the stage closed", stage, seconds, padRoll(2)));
     LSheet->PauseButtonClick();
-    // The floor: Qt's own frames of that kind, 1 pixel a frame as the stage's roll at 30 lines a
-    // minute, 5 as it follows the pad's roll at speed 2 (with that roll running).
-    {
-        BareScroll bare(1);
-        rows.push_back(measure("floor: a bare window, 1 px a frame", nullptr, seconds, [&bare] { bare.start(); }));
-    }
-    {
-        BareScroll bare(5);
-        rows.push_back(measure("floor: a bare window, 5 px a frame, pad rolling", nullptr, seconds, [&] {
-            bare.start();
-            padRoll(2)();
-        }));
-        LSheet->PauseButtonClick();
-    }
+    measureFloors(rows, "after", seconds, padRoll(2), padPause);
 
     std::printf("stage %dx%d, lyric %d bytes, %d s a row\n", stage->width(), stage->height(), int(text.size()),
                 seconds);
+    const QByteArray slowSync = qgetenv("VERSIDRA_SLOW_SYNC_MS");
+    std::printf("syncs %s\n", qgetenv("LD_PRELOAD").contains("slowsync") && !slowSync.isEmpty()
+                                   ? qPrintable("slowed by " + slowSync + " ms each (preloaded)")
+                                   : "at the disk's own speed");
     std::printf("open_again_after_show_median_ms=%.2f (of %d)\n", spread(opens).median, int(opens.size()));
-    std::printf("%-46s %8s %7s %9s %9s %8s %11s  %s\n", "", "CPU %", "moves", "median ms", "p99 ms", "max px",
-                "px painted", "the stage's own account");
+    std::printf("song_key_to_full_paint_median_ms=%.2f slowest=%.2f of which CPU %.2f (of %d, Right and Left;"
+                " %d not painted in 5 s)\n",
+                spread(songKeys).median, *std::max_element(songKeys.begin(), songKeys.end()),
+                spread(songKeysCpu).median, int(songKeys.size()),
+                int(std::count(songKeys.begin(), songKeys.end(), -1.0)));
+    std::printf("%-52s %8s %7s %7s %9s %9s %8s %11s  %s\n", "", "CPU %", "x floor", "moves", "median ms", "p99 ms",
+                "max px", "px painted", "the stage's own account");
     for (const Row &r : rows)
-        print(r);
+        print(r, rows);
     Application::destroyWindows();
     return 0;
 }

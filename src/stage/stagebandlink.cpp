@@ -18,6 +18,11 @@ namespace {
 constexpr int kWhereToJoinMs = 10000;
 constexpr int kLedMs = 2000;
 constexpr int kSongEveryMs = 250; // typing in the pad: the band's song at most this often
+
+QString whereToJoin(const StageBand &band)
+{
+    return QString("Band view: %1 code %2").arg(band.address(), band.code());
+}
 } // namespace
 
 void StageWindow::setBand(StageBand *band)
@@ -34,6 +39,14 @@ void StageWindow::setBand(StageBand *band)
     if (m_settings.band && !band->running())
         startBand();
     describe();
+}
+
+// A band view that is the stage's child goes after this part of the stage: what it says then
+// (stopped, as it goes) is for no one.
+StageWindow::~StageWindow()
+{
+    if (m_band)
+        disconnect(m_band, nullptr, this, nullptr);
 }
 
 void StageWindow::toggleBand()
@@ -65,7 +78,7 @@ bool StageWindow::startBand()
         return false;
     }
     sendSong();
-    tell(QString("Band view: %1 code %2").arg(m_band->address(), m_band->code()), kWhereToJoinMs);
+    tell(whereToJoin(*m_band), kWhereToJoinMs);
     return true;
 }
 
@@ -75,7 +88,7 @@ void StageWindow::showWhereToJoin()
         tell("The band view is off: W starts it");
         return;
     }
-    tell(QString("Band view: %1 code %2").arg(m_band->address(), m_band->code()), kWhereToJoinMs);
+    tell(whereToJoin(*m_band), kWhereToJoinMs);
     // A third of the stage's height: a phone reads it from a couple of metres.
     m_qr = Stage::qrPicture(m_band->address(), height() / 3, devicePixelRatioF());
     update(qrOnScreen());

@@ -168,7 +168,7 @@ void StageWindow::stepLines(double t, int lines)
 // Moved by the stage's own keys: it leads, and the pad goes with it.
 void StageWindow::stageMoved()
 {
-    m_stageLeads = true;
+    setStageLeads(true);
     m_padJumped = false; // what the pad did before is overtaken
     wake();
     frame();

@@ -43,7 +43,7 @@ void StageWindow::textChanged(int position, int /*removed*/, int added)
     // The whole text replaced (Show): the pad leads again, as after its own Show.
     if (position == 0 && first.blockNumber() == 0 && oldLines >= m_text.lineCount() && m_stageLeads) {
         m_roll.pause(now());
-        m_stageLeads = false;
+        setStageLeads(false);
     }
     m_text.replace(first.blockNumber(), oldLines, lines);
     placeChanged(place);

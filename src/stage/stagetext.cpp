@@ -21,8 +21,6 @@ StageText::StageText() : m_map({}, 1)
 namespace {
 // The pictures kept: about 24 MB, some three screens' worth of full-width rows whatever the type size.
 constexpr double kBytesKept = 24e6;
-// Pictures given back and kept for the rows that come next: a few lines' worth.
-constexpr std::size_t kSpareKept = 8;
 } // namespace
 
 void StageText::setGeometry(int width, int rowHeight)
@@ -139,10 +137,12 @@ void StageText::forget(const Line *line) const
 
 // A line's pictures go back to be drawn over again: a new picture of a row's size each time
 // a line comes into view is fresh memory from the system, a page fault for each of its pages.
+// As many are kept as rows' pictures are, so that a whole new text (the next song) is drawn
+// on those the last one gave back.
 void StageText::release(const Line &line) const
 {
     for (QImage &picture : line.rows) {
-        if (picture.width() == m_width * picture.devicePixelRatio() && m_spare.size() < kSpareKept)
+        if (picture.width() == m_width * picture.devicePixelRatio() && m_spare.size() < m_linesKept)
             m_spare.push_back(std::move(picture));
         picture = QImage();
     }
@@ -159,10 +159,13 @@ std::size_t StageText::bytesKept() const
 
 const QImage &StageText::row(const Line &line, int row, qreal devicePixelRatio) const
 {
-    if (m_drawn.empty() || m_drawn.front() != &line) { // most calls are for the line last used
-        m_drawn.remove(&line);
+    // Most calls are for one of the last lines used (a frame draws at the reading line and at an edge):
+    // found near the front and moved there, no node made or freed.
+    const auto kept = std::find(m_drawn.begin(), m_drawn.end(), &line);
+    if (kept == m_drawn.end())
         m_drawn.push_front(&line);
-    }
+    else if (kept != m_drawn.begin())
+        m_drawn.splice(m_drawn.begin(), m_drawn, kept);
     while (m_drawn.size() > m_linesKept) {
         const Line *oldest = m_drawn.back();
         m_drawn.pop_back();

@@ -91,7 +91,7 @@ void StageWindow::open(const QString &screen)
     if (m_stale)
         relayout();
     // The pad's place at this moment.
-    m_stageLeads = false;
+    setStageLeads(false);
     m_padJumped = true;
     placeOn(s);
     m_pad->setFocusMovesView(false);
@@ -158,11 +158,10 @@ void StageWindow::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     m_keeper.keepNow(); // no frames now: what waits goes to the disk
     m_pad->setFocusMovesView(true);
-    m_pad->setCaretMovesView(true);
     m_frames.stop();
     m_layOutLater.stop(); // the text may change while hidden: laid out again at the next opening
     m_roll.pause(now());
-    m_stageLeads = false;
+    setStageLeads(false);
     describe();
 }
 
@@ -192,7 +191,7 @@ void StageWindow::padTicked()
     sendPlace(); // the first tick of the pad's roll: it moves now
     if (m_stageLeads) {
         m_roll.padRollStarted(t);
-        m_stageLeads = false;
+        setStageLeads(false);
     }
     wake();
 }
@@ -203,9 +202,15 @@ void StageWindow::padRollStarted()
     if (!m_pad->rolling() || !m_stageLeads)
         return;
     m_roll.padRollStarted(now());
-    m_stageLeads = false;
+    setStageLeads(false);
     m_padJumped = true;
     wake();
+}
+
+void StageWindow::setStageLeads(bool leads)
+{
+    m_stageLeads = leads;
+    m_pad->setCaretMovesView(!leads); // an edit while the stage leads holds no one back
 }
 
 double StageWindow::yOfPad(double padPosition) const
@@ -234,7 +239,7 @@ void StageWindow::frame()
     if (padJumped) {
         m_glide.jump(padPosition()->value()); // by hand, Show or an edit: there at once
         if (!m_roll.rollingAt(t))
-            m_stageLeads = false; // a paused stage follows the pad again
+            setStageLeads(false); // a paused stage follows the pad again
     }
     // The pad leads, or moved last: a hand scroll during the stage's roll, which goes on from there.
     if (padJumped || !m_stageLeads)
@@ -243,7 +248,6 @@ void StageWindow::frame()
     layOutAround(m_text.map().placeAt(m_roll.positionAt(t)));
     const bool rolling = m_roll.rollingAt(t);
     const double y = m_roll.positionAt(t);
-    m_pad->setCaretMovesView(!m_stageLeads); // an edit while the stage leads holds no one back
     if (m_stageLeads)
         moveThePad(y);
     scrollTo(int(std::lround(y)));

@@ -50,6 +50,7 @@ public:
     // The band view the stage tells what it shows and that phones lead it from; none (the
     // default): W and I are no keys. Given once; started here when the settings keep it on.
     void setBand(StageBand *band);
+    ~StageWindow() override;
 
 signals:
     // The picture moved by pixels this frame.
@@ -85,6 +86,8 @@ private:
     void padTicked();
     void padRollStarted();
     void stageMoved();
+    // Whether the stage's roll or keys lead; while they do, the pad's caret moves no view.
+    void setStageLeads(bool leads);
     // A line on (lines > 0) or back, by the stage's keys or wheel: rolling or not, it goes on from there.
     void stepLines(double t, int lines);
     double yOfPad(double padPosition) const;

@@ -50,6 +50,9 @@ QTextLayout *PadLayout::laidOut(const QTextBlock &block) const
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         option.setTextDirection(block.textDirection());
         layout->setTextOption(option);
+        // Its glyphs kept while it is laid out: else each paint of a strip of the view (a scroll by a
+        // pixel, as when the pad follows the stage) shapes its lines again.
+        layout->setCacheEnabled(true);
         layout->beginLayout();
         // One line: the pad holds no character that breaks a block's line.
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -129,7 +132,12 @@ void PadLayout::forgetFarFrom(int first, int last) const
             ++it;
             continue;
         }
-        document()->findBlockByNumber(*it).clearLayout();
+        // Its glyphs go too: a layout that keeps them keeps them through clearLayout(), and a layout
+        // ended while it keeps none frees them.
+        QTextLayout *layout = document()->findBlockByNumber(*it).layout();
+        layout->setCacheEnabled(false);
+        layout->beginLayout();
+        layout->endLayout();
         it = m_laidOut.erase(it);
     }
 }

@@ -31,6 +31,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -479,6 +480,57 @@ private slots:
         QVERIFY2(text.bytesKept() <= 24'000'000, qPrintable(QString::number(text.bytesKept())));
     }
 
+    // The pictures let go are those used least lately: a row drawn in every frame (the one at the
+    // reading line) is drawn once, while far more rows than are kept come and go at an edge.
+    void rowsInUseStayKept()
+    {
+        StageText text;
+        text.setGeometry(1000, 100); // 60 lines' pictures kept
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QString("Line %1").arg(i);
+        text.replace(0, 0, lines);
+        text.layOut(0, 400);
+        QImage screen(1000, 1000, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        for (int line = 1; line < 400; ++line) {
+            text.draw(painter, 0, 50, 51, 1); // a strip of line 0's row
+            text.draw(painter, -line * 100, line * 100, line * 100 + 1, 1); // a strip of the line coming in
+        }
+        QCOMPARE(text.rowsDrawn(), 400);
+    }
+
+    // The next song is drawn on the pictures the last one gave back: fresh memory for each of its
+    // rows would cost a page fault for each of a row's pages (100 for each row here), in the frame
+    // that shows it.
+    void aNewTextIsDrawnOnThePicturesGivenBack()
+    {
+        StageText text;
+        text.setGeometry(1000, 100);
+        const auto song = [](const QString &words) {
+            QStringList lines;
+            for (int i = 0; i < 400; ++i)
+                lines << words.arg(i);
+            return lines;
+        };
+        text.replace(0, 0, song("Line %1"));
+        text.layOut(0, 400);
+        QImage screen(1000, 1000, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        for (int screenTop = 0; screenTop < 3000; screenTop += 1000)
+            text.draw(painter, -screenTop, screenTop, screenTop + 1000, 1);
+        text.replace(0, 400, song("Line %1 of the next"));
+        text.layOut(0, 400);
+        rusage before, after;
+        getrusage(RUSAGE_SELF, &before);
+        for (int screenTop = 0; screenTop < 3000; screenTop += 1000)
+            text.draw(painter, -screenTop, screenTop, screenTop + 1000, 1);
+        getrusage(RUSAGE_SELF, &after);
+        QCOMPARE(text.rowsDrawn(), 60);
+        const long faults = after.ru_minflt - before.ru_minflt;
+        QVERIFY2(faults < 300, qPrintable(QString("%1 page faults").arg(faults)));
+    }
+
     // A line is laid out when asked for; until then it has an estimate and nothing of it is drawn.
     void layOutWhenAsked_data()
     {
@@ -895,7 +947,8 @@ private slots:
         QCOMPARE(padPosition()->value(), 0);
     }
 
-    // Typing in the pad while the stage rolls neither holds it back nor moves it on: the caret moves no view.
+    // Typing in the pad while the stage rolls neither holds it back nor moves it on: the caret moves no view,
+    // until the stage closes.
     void typingWhileTheStageRolls()
     {
         keep("[stage]\npace=100\n");
@@ -922,6 +975,13 @@ private slots:
         QVERIFY(stage->rolling());
         const int line = accessibleValue(stage);
         QTRY_VERIFY(accessibleValue(stage) > line);
+        // Closed, the stage leads no more: the caret brings its line into the pad's view again.
+        closeStage(stage);
+        LSheet->LyricPad->setFocus();
+        const int view = padPosition()->value();
+        LSheet->LyricPad->setTextCursor(QTextCursor(LSheet->LyricPad->document()->findBlockByNumber(view / 16 + 40)));
+        QTest::keyClick(LSheet->LyricPad, Qt::Key_X);
+        QTRY_VERIFY(padPosition()->value() > view);
     }
 
     // B and "." black the whole stage out and back; its roll pauses while black.

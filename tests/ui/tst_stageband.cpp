@@ -576,6 +576,22 @@ private slots:
         QVERIFY2(stage->accessibleDescription().startsWith(value + ". "), qPrintable(stage->accessibleDescription()));
     }
 
+    // A band view made the stage's child goes with it, saying it stopped as it goes: the stage,
+    // part gone by then, hears nothing of it.
+    void aBandThatIsTheStagesChild()
+    {
+        class StoppingBand : public FakeBand {
+        public:
+            ~StoppingBand() override { stop(); }
+        };
+        StageWindow *stage = LSheet->stage();
+        auto *child = new StoppingBand;
+        child->setParent(stage);
+        stage->setBand(child);
+        child->on = true;
+        Application::destroyWindows(); // the stage with the main window, then its child
+    }
+
     // A closed stage takes no command: its keys act only while it shows.
     void ledWhileClosed()
     {

@@ -23,6 +23,30 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_OF_THE_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_OF_THE_SANITIZER
+#endif
+#endif
+#ifdef HEAP_OF_THE_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace {
+// The bytes the program holds on its heap now.
+std::size_t heapInUse()
+{
+#ifdef HEAP_OF_THE_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+} // namespace
+
 class TestViewer : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir; // a fresh folder for each case
@@ -686,6 +710,40 @@ private slots:
         type(keys);
         QCOMPARE(linesOff16().join("; "), QString());
         QCOMPARE(LSheet->LyricPad->toPlainText(), text);
+    }
+
+    // The pad keeps the glyphs of the lines it has laid out (a scroll by a pixel, as when it follows
+    // the stage, would shape them again) and gives them back with the layouts of lines far from its
+    // view: a travel through a long text, a view at a time, ends holding a few hundred lines' worth
+    // (those of these 20,000 lines are some 10 MB), and the top shows as it did.
+    void farLinesGiveBackTheirGlyphs()
+    {
+        showFile(lyric("song.txt", linesOf(40)));
+        LSheet->LyricPad->setFocus();
+        type("^End");
+        QString lines;
+        for (int i = 0; i < 20000; ++i)
+            lines += QString("Line %1 of a long, long song to sing\n").arg(i);
+        QApplication::clipboard()->setText(lines);
+        LSheet->Paste1->trigger();
+        QCOMPARE(LSheet->LyricPad->document()->blockCount(), 20041);
+        type("^Home");
+        // The text is longer than the pad now: the pad scrolls its own view.
+        QWidget *view = LSheet->LyricPad->viewport();
+        QScrollBar *bar = LSheet->LyricPad->verticalScrollBar();
+        bar->setValue(0);
+        view->repaint();
+        const QImage top = view->grab().toImage();
+        const std::size_t before = heapInUse();
+        for (int y = 0; y <= bar->maximum(); y += view->height()) {
+            bar->setValue(y);
+            view->repaint();
+        }
+        bar->setValue(0);
+        view->repaint();
+        const std::size_t grown = heapInUse() - std::min(before, heapInUse());
+        QVERIFY2(grown < 6'000'000, qPrintable(QString("%1 bytes more").arg(grown)));
+        QCOMPARE(view->grab().toImage(), top);
     }
 
     // A paste costs what it adds, whatever the pad holds: only the lines that show are
