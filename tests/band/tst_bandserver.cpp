@@ -245,6 +245,8 @@ private slots:
         QTest::newRow("a wrong code") << "000000x" << 403 << "";
         QTest::newRow("no code") << "" << 403 << "";
         QTest::newRow("the follow code and more") << "follow+1" << 403 << "";
+        QTest::newRow("the follow code, another field after") << "follow&x=1" << 403 << "";
+        QTest::newRow("the follow code and a line end") << "follow\r\n" << 403 << "";
     }
     void joins()
     {
