@@ -1,6 +1,6 @@
 #pragma once
-// The Stage settings window: the stage's looks, its screen, count-in and
-// time, each a control that changes the stage at once. It shows on the
+// The Stage settings window: the stage's looks, its screen, count-in, time
+// and band view, each a control that changes the stage at once. It shows on the
 // operator's screen, over the main window, never over the stage, and works
 // from the keyboard alone (each control has its mnemonic; Esc closes).
 #include <QDialog>
