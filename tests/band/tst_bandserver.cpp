@@ -499,8 +499,9 @@ private slots:
         QCOMPARE(join(m_band->code().toUtf8()).status, 200);
     }
 
-    // Not a WebSocket's handshake as Qt's server takes one: an ordinary request, answered
-    // 404, and the connection closed when its time is up like any other that goes quiet.
+    // Not a WebSocket's handshake as Qt's server takes one: an ordinary request, answered as one
+    // (426: the token holds, but nothing was upgraded), and the connection closed when its time is
+    // up like any other that goes quiet.
     void notQuiteAnUpgrade_data()
     {
         QTest::addColumn<QByteArray>("headers");
@@ -516,7 +517,7 @@ private slots:
         socket.write("GET /live?token=" + tokenFor(m_band->code()) + " HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\nOrigin: http://"
                      + host().toUtf8() + "\r\n" + headers
                      + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-        QCOMPARE(readReply(socket).status, 404);
+        QCOMPARE(readReply(socket).status, 426);
         QVERIFY2(closedWithin(socket, 7000), "held open");
         QCOMPARE(m_band->following(), 0);
     }
