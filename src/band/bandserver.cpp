@@ -133,8 +133,29 @@ bool BandServer::answer(const QHttpServerRequest &request, QTcpSocket *socket)
             join(request, socket);
         return true;
     }
+    if (path == "/live" && request.method() == Method::Get) {
+        tokenAsked(request, socket);
+        return true;
+    }
     respond(request, socket, 404);
     return true;
+}
+
+// A browser does not tell a page why its WebSocket was refused; asked plainly, this says whether the
+// token still holds (426: try the upgrade again), is unknown here (403: the band view started again),
+// or the address is refused (429).
+void BandServer::tokenAsked(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const std::string address = addressOf(request);
+    const BandAccess::Admission admission = m_access->admit(address, m_clock());
+    if (admission.refused) {
+        if (admission.firstRefusal)
+            tellRefused(address);
+        respond(request, socket, 429);
+        return;
+    }
+    const std::string token = QUrlQuery(request.url()).queryItemValue("token").toStdString();
+    respond(request, socket, m_access->role(token) ? 426 : 403);
 }
 
 void BandServer::join(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -265,6 +286,8 @@ void BandServer::respond(const QHttpServerRequest &request, QTcpSocket *socket, 
         responder.writeHeader("Content-Type", type);
     if (status == 405)
         responder.writeHeader("Allow", request.url().path() == "/" ? "GET" : "POST");
+    if (status == 426)
+        responder.writeHeader("Upgrade", "websocket");
     responder.writeHeader("Content-Length", QByteArray::number(body.size()));
     responder.writeBody(body);
 }

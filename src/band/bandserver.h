@@ -57,6 +57,7 @@ private:
     bool answer(const QHttpServerRequest &request, QTcpSocket *socket);
     bool upgrade(const QHttpServerRequest &request, QTcpSocket *socket);
     void join(const QHttpServerRequest &request, QTcpSocket *socket);
+    void tokenAsked(const QHttpServerRequest &request, QTcpSocket *socket);
     void welcome();
     void send(Live &live, const QByteArray &message);
     void drop(QWebSocket *socket);

@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("a wrong code") << QByteArray("POST /join HTTP/1.1\r\nContent-Length: 6\r\n\r\ncode=1") << 403 << QByteArray();
         QTest::newRow("another path") << QByteArray("GET /page.js HTTP/1.1\r\n\r\n") << 404 << QByteArray();
         QTest::newRow("a path outside") << QByteArray("GET /../../etc/passwd HTTP/1.1\r\n\r\n") << 404 << QByteArray();
-        QTest::newRow("the live path without its upgrade") << QByteArray("GET /live HTTP/1.1\r\n\r\n") << 404 << QByteArray();
+        QTest::newRow("the live path asked plainly, no token") << QByteArray("GET /live HTTP/1.1\r\n\r\n") << 403 << QByteArray();
         QTest::newRow("the page posted") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n") << 405 << QByteArray();
         QTest::newRow("the join asked for") << QByteArray("GET /join HTTP/1.1\r\n\r\n") << 405 << QByteArray();
         QTest::newRow("an upgrade elsewhere")
@@ -272,6 +272,7 @@ private slots:
             QCOMPARE(join("999999").status, m_band->code() == "999999" ? 200 : 403);
         QCOMPARE(join(m_band->code().toUtf8()).status, 429);
         QCOMPARE(exchange(upgradeRequest(token, "http://" + host().toUtf8())).status, 429);
+        QCOMPARE(get("/live?token=" + token).status, 429); // asked plainly, the token is not told of
         m_secondsOn = 59;
         QCOMPARE(join(m_band->code().toUtf8()).status, 429);
         m_secondsOn = 61;
@@ -284,22 +285,24 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("origin");
         QTest::addColumn<int>("status");
-        QTest::newRow("a token and the page's own origin") << "follow" << "own" << 101;
-        QTest::newRow("a lead token") << "lead" << "own" << 101;
-        QTest::newRow("no token") << "" << "own" << 403;
-        QTest::newRow("an unknown token") << "0123456789abcdef0123456789abcdef" << "own" << 403;
-        QTest::newRow("a token of the last start") << "last" << "own" << 403;
-        QTest::newRow("a foreign origin") << "follow" << "http://example.org" << 403;
-        QTest::newRow("the same host on https") << "follow" << "https://own" << 403;
-        QTest::newRow("another port") << "follow" << "http://127.0.0.1:1" << 403;
-        QTest::newRow("no origin") << "follow" << "" << 403;
-        QTest::newRow("the null origin") << "follow" << "null" << 403;
+        QTest::addColumn<int>("plainly"); // the same token asked without the upgrade: whether it holds
+        QTest::newRow("a token and the page's own origin") << "follow" << "own" << 101 << 426;
+        QTest::newRow("a lead token") << "lead" << "own" << 101 << 426;
+        QTest::newRow("no token") << "" << "own" << 403 << 403;
+        QTest::newRow("an unknown token") << "0123456789abcdef0123456789abcdef" << "own" << 403 << 403;
+        QTest::newRow("a token of the last start") << "last" << "own" << 403 << 403;
+        QTest::newRow("a foreign origin") << "follow" << "http://example.org" << 403 << 426;
+        QTest::newRow("the same host on https") << "follow" << "https://own" << 403 << 426;
+        QTest::newRow("another port") << "follow" << "http://127.0.0.1:1" << 403 << 426;
+        QTest::newRow("no origin") << "follow" << "" << 403 << 426;
+        QTest::newRow("the null origin") << "follow" << "null" << 403 << 426;
     }
     void upgrades()
     {
         QFETCH(QString, token);
         QFETCH(QString, origin);
         QFETCH(int, status);
+        QFETCH(int, plainly);
         if (token == "last") {
             token = tokenFor(m_band->code());
             m_band->stop();
@@ -319,6 +322,8 @@ private slots:
             QVERIFY(closedWithin(socket, 3000));
             QCOMPARE(m_band->following(), 0);
         }
+        // A page whose socket was refused asks plainly, as no browser says why.
+        QCOMPARE(get("/live?token=" + token.toUtf8()).status, plainly);
     }
 
     // Only under a name of this machine: a foreign site whose name was made to point here (its
@@ -494,8 +499,9 @@ private slots:
         QCOMPARE(join(m_band->code().toUtf8()).status, 200);
     }
 
-    // Not a WebSocket's handshake as Qt's server takes one: an ordinary request, answered
-    // 404, and the connection closed when its time is up like any other that goes quiet.
+    // Not a WebSocket's handshake as Qt's server takes one: an ordinary request, answered as one
+    // (426: the token holds, but nothing was upgraded), and the connection closed when its time is
+    // up like any other that goes quiet.
     void notQuiteAnUpgrade_data()
     {
         QTest::addColumn<QByteArray>("headers");
@@ -511,7 +517,7 @@ private slots:
         socket.write("GET /live?token=" + tokenFor(m_band->code()) + " HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\nOrigin: http://"
                      + host().toUtf8() + "\r\n" + headers
                      + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-        QCOMPARE(readReply(socket).status, 404);
+        QCOMPARE(readReply(socket).status, 426);
         QVERIFY2(closedWithin(socket, 7000), "held open");
         QCOMPARE(m_band->following(), 0);
     }
