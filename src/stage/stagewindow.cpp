@@ -38,11 +38,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     p.setColor(QPalette::Window, Stage::paper(m_settings.colours));
     setPalette(p);
     m_roll.setPace(0, m_settings.pace);
-    m_clock.start();
-
-    m_frames.setTimerType(Qt::PreciseTimer);
-    m_frames.setSingleShot(true);
-    connect(&m_frames, &QTimer::timeout, this, &StageWindow::frame);
+    connect(&m_frames, &StageFrames::due, this, &StageWindow::frame);
     m_layOutLater.setSingleShot(true);
     connect(&m_layOutLater, &QTimer::timeout, this, &StageWindow::layOutSlice);
     m_valueTimer.setSingleShot(true);
@@ -124,9 +120,7 @@ void StageWindow::placeOn(QScreen *screen)
     setGeometry(screen->geometry());
     if (isVisible())
         showFullScreen();
-    // A frame at the screen's own pace.
-    const qreal hz = screen->refreshRate();
-    m_framePeriod = 1 / (hz >= 30 && hz <= 240 ? hz : 60);
+    m_frames.setRefreshRate(screen->refreshRate()); // a frame at the screen's own pace
 }
 
 void StageWindow::screenRemoved(QScreen *screen)
@@ -241,16 +235,8 @@ double StageWindow::yOfPad(double padPosition) const
 
 void StageWindow::wake()
 {
-    // Something moved: frames at the screen's pace again, whatever the roll's own wait was.
-    if (!isVisible() || (m_frames.isActive() && m_frames.remainingTime() <= std::ceil(m_framePeriod * 1000)))
-        return;
-    m_nextFrame = now() + m_framePeriod;
-    frameAt(m_nextFrame);
-}
-
-void StageWindow::frameAt(double at)
-{
-    m_frames.start(std::max(1, int(std::ceil((at - now()) * 1000))));
+    if (isVisible())
+        m_frames.wake();
 }
 
 void StageWindow::frame()
@@ -280,12 +266,9 @@ void StageWindow::frame()
         m_frames.stop(); // nothing moves: no frames, no work
         return;
     }
-    // At the screen's pace, on its grid of frames (a timer of whole milliseconds would drift off
-    // it); a frame that came late starts the grid again from now.
-    m_nextFrame = std::max(m_nextFrame + m_framePeriod, t + m_framePeriod / 2);
     // The stage's own roll draws its next frame once that shows the next pixel, never sooner
     // than the screen's next frame: no frame that moves nothing, nor a gap of two.
-    frameAt(m_stageLeads && rolling ? std::max(m_nextFrame, m_roll.nextPixelAt(t)) : m_nextFrame);
+    m_frames.next(t, m_stageLeads && rolling ? m_roll.nextPixelAt(t) : t);
 }
 
 // The pad's view goes with the stage's roll, as a hand scroll would take it.

@@ -10,11 +10,11 @@
 #include "stage/stagelooks.h"
 #include "stage/stagemarks.h"
 #include "stage/stageband.h"
+#include "stage/stageframes.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -77,7 +77,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    double now() const { return m_clock.nsecsElapsed() / 1e9; }
+    double now() const { return m_frames.now(); }
     QScrollBar *padPosition() const;
     void placeOn(QScreen *screen);
     void screenRemoved(QScreen *screen);
@@ -109,7 +109,6 @@ private:
     // Frames: only while something moves.
     void wake();
     void frame();
-    void frameAt(double at);
     void scrollTo(int offset);
     void updateReadingLine();
 
@@ -178,10 +177,7 @@ private:
     bool m_stale = true; // the text changed while hidden
     QTimer m_layOutLater; // the lines that do not show yet, a slice at a time
 
-    QElapsedTimer m_clock;
-    QTimer m_frames;
-    double m_framePeriod = 1 / 60.0; // s, the screen's own
-    double m_nextFrame = 0;          // when the next frame is due, on the screen's pace
+    StageFrames m_frames;
     int m_offset = 0;
     int m_wheelAngle = 0; // Ctrl+wheel's turn short of a whole notch
     int m_wheelLines = 0; // the wheel's turn short of a whole notch
