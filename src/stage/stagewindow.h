@@ -10,6 +10,7 @@
 #include "stage/stagelooks.h"
 #include "stage/stagemarks.h"
 #include "stage/stageband.h"
+#include "stage/stagebandlink.h"
 #include "stage/stageframes.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
@@ -149,7 +150,7 @@ private:
     // A page on (pages > 0) or back, less a line, as the page keys do.
     void pageBy(int pages);
 
-    // The band view (stagebandlink.cpp). W: started or stopped, and kept so.
+    // The band view. W: started or stopped, and kept so.
     void toggleBand();
     bool startBand();
     // I: where to join, with a QR code of the address, while the value line says it.
@@ -157,11 +158,8 @@ private:
     void forgetQr();
     QRect qrOnScreen() const;
     void ledFromPhone(StageBand::Command command);
-    // ", band view at ADDRESS, code NNNNNN, K following" while it runs.
-    QString bandDescription() const;
-    // The song as the band sees it, sent now; a change of text is sent at most every quarter second.
+    // The song as the band sees it, sent now.
     void sendSong();
-    void songTextChanged();
     // The place, when the motion changed since it was last sent (or always).
     void sendPlace(bool always = false);
     QRect onScreen(const QRect &picture) const;
@@ -204,18 +202,6 @@ private:
     QPointer<StageSettingsWindow> m_settingsWindow; // made by the first O, owned by the operator's window
     bool m_refused = false; // the last key could not act, and said why
 
-    QPointer<StageBand> m_band;
-    QTimer m_songLater; // the edits typed within a quarter second go to the band as one
-    QImage m_qr;        // the band view's address, while I shows it
-    // The motion the band was last told of.
-    struct BandMotion {
-        bool rolling = false;
-        bool moving = false;
-        int pace = -1;
-        int line = -1;
-        bool operator==(const BandMotion &o) const
-        {
-            return rolling == o.rolling && moving == o.moving && pace == o.pace && line == o.line;
-        }
-    } m_bandMotion;
+    StageBandLink m_link;
+    QImage m_qr; // the band view's address, while I shows it
 };
