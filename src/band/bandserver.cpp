@@ -5,6 +5,7 @@
 #include "bandpage.h"
 #include "bandsocketwatch.h"
 
+#include <QHostInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QUrlQuery>
@@ -32,6 +33,27 @@ QByteArray busyAnswer()
     return answer + "Content-Length: 0\r\nConnection: close\r\n\r\n";
 }
 
+// What Qt's server takes as a WebSocket's handshake: anything else is an ordinary request.
+bool isWebSocketUpgrade(const QHttpServerRequest &request)
+{
+    if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QByteArray &option : request.value("Connection").split(','))
+        if (option.trimmed().compare("upgrade", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The names the band's browsers may know this machine by, besides its addresses.
+std::vector<std::string> ownNames()
+{
+    const QString name = QHostInfo::localHostName();
+    std::vector<std::string> names = {"localhost", name.toStdString(), (name + ".local").toStdString()};
+    if (!QHostInfo::localDomainName().isEmpty())
+        names.push_back((name + "." + QHostInfo::localDomainName()).toStdString());
+    return names;
+}
+
 // The system's words for why a port cannot be had, as the other programs on it say them.
 QString reasonOf(const QTcpServer &server)
 {
@@ -44,7 +66,7 @@ QString reasonOf(const QTcpServer &server)
 }
 }
 
-BandServer::BandServer(Clock clock) : m_clock(std::move(clock))
+BandServer::BandServer(Clock clock) : m_clock(std::move(clock)), m_ownNames(ownNames())
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &BandServer::welcome);
 }
@@ -76,7 +98,13 @@ int BandServer::clients() const
 bool BandServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     BandSocketWatch::of(socket)->answered();
-    if (!request.value("Upgrade").isEmpty())
+    // A page under another name may be a foreign site's that had its name point here.
+    // (Repeated Host headers come joined with commas, which name no host.)
+    if (!BandAccess::ownHost(request.value("Host").toStdString(), m_ownNames)) {
+        respond(request, socket, 403);
+        return !isWebSocketUpgrade(request);
+    }
+    if (isWebSocketUpgrade(request))
         return upgrade(request, socket);
     return answer(request, socket);
 }
@@ -105,8 +133,29 @@ bool BandServer::answer(const QHttpServerRequest &request, QTcpSocket *socket)
             join(request, socket);
         return true;
     }
+    if (path == "/live" && request.method() == Method::Get) {
+        tokenAsked(request, socket);
+        return true;
+    }
     respond(request, socket, 404);
     return true;
+}
+
+// A browser does not tell a page why its WebSocket was refused; asked plainly, this says whether the
+// token still holds (426: try the upgrade again), is unknown here (403: the band view started again),
+// or the address is refused (429).
+void BandServer::tokenAsked(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const std::string address = addressOf(request);
+    const BandAccess::Admission admission = m_access->admit(address, m_clock());
+    if (admission.refused) {
+        if (admission.firstRefusal)
+            tellRefused(address);
+        respond(request, socket, 429);
+        return;
+    }
+    const std::string token = QUrlQuery(request.url()).queryItemValue("token").toStdString();
+    respond(request, socket, m_access->role(token) ? 426 : 403);
 }
 
 void BandServer::join(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -150,7 +199,7 @@ bool BandServer::upgrade(const QHttpServerRequest &request, QTcpSocket *socket)
         return false;
     }
     const std::string token = QUrlQuery(request.url()).queryItemValue("token").toStdString();
-    if (!m_access->role(token) || host.isEmpty() || request.value("Origin") != "http://" + host) {
+    if (!m_access->role(token) || request.value("Origin") != "http://" + host) {
         respond(request, socket, 403);
         return false;
     }
@@ -210,7 +259,7 @@ void BandServer::send(Live &live, const QByteArray &message)
         return;
     socket->sendTextMessage(QString::fromUtf8(message));
     // A page that stops reading is let go before its backlog grows without end.
-    if (socket->bytesToWrite() > UnsentAllowed)
+    if (socket->bytesToWrite() > BandSocketWatch::UnsentAllowed)
         socket->abort();
 }
 
@@ -237,6 +286,8 @@ void BandServer::respond(const QHttpServerRequest &request, QTcpSocket *socket, 
         responder.writeHeader("Content-Type", type);
     if (status == 405)
         responder.writeHeader("Allow", request.url().path() == "/" ? "GET" : "POST");
+    if (status == 426)
+        responder.writeHeader("Upgrade", "websocket");
     responder.writeHeader("Content-Length", QByteArray::number(body.size()));
     responder.writeBody(body);
 }

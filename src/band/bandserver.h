@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class BandListener;
@@ -18,7 +19,6 @@ class BandServer : public QAbstractHttpServer {
 public:
     using Clock = std::function<BandAccess::Clock::time_point()>;
     static constexpr qint64 MessageAllowed = 4 * 1024;
-    static constexpr qint64 UnsentAllowed = 1024 * 1024;
 
     explicit BandServer(Clock clock);
     ~BandServer() override;
@@ -57,6 +57,7 @@ private:
     bool answer(const QHttpServerRequest &request, QTcpSocket *socket);
     bool upgrade(const QHttpServerRequest &request, QTcpSocket *socket);
     void join(const QHttpServerRequest &request, QTcpSocket *socket);
+    void tokenAsked(const QHttpServerRequest &request, QTcpSocket *socket);
     void welcome();
     void send(Live &live, const QByteArray &message);
     void drop(QWebSocket *socket);
@@ -66,6 +67,7 @@ private:
     void tellRefused(const std::string &address) const;
 
     Clock m_clock;
+    std::vector<std::string> m_ownNames;
     std::unique_ptr<BandAccess> m_access;
     BandListener *m_listener = nullptr;
     std::vector<Live> m_live;

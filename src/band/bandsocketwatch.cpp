@@ -34,6 +34,18 @@ void BandSocketWatch::handedOver()
 {
     m_deadline.stop();
     disconnect(m_socket, nullptr, this, nullptr);
+    // Qt's WebSocket answers every ping it reads with a pong, so a client that sends pings and
+    // reads nothing would have them pile up here. Watched from the event loop, once Qt's server
+    // has let go of the socket and its WebSocket has taken it.
+    QMetaObject::invokeMethod(
+        this, [this] { connect(m_socket, &QTcpSocket::readyRead, this, &BandSocketWatch::checkUnsent); },
+        Qt::QueuedConnection);
+}
+
+void BandSocketWatch::checkUnsent()
+{
+    if (m_socket->bytesToWrite() > UnsentAllowed)
+        QMetaObject::invokeMethod(m_socket, &QTcpSocket::abort, Qt::QueuedConnection);
 }
 
 void BandSocketWatch::read()

@@ -2,10 +2,32 @@
 
 #include "error.h"
 
+#include <arpa/inet.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <sys/random.h>
+
+namespace {
+// As long whatever the bytes: how much of a guess is right does not show in the time taken.
+bool sameSecret(const std::string &given, const std::string &kept)
+{
+    if (given.size() != kept.size())
+        return false;
+    unsigned char differ = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        differ |= static_cast<unsigned char>(given[i] ^ kept[i]);
+    return differ == 0;
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+}
 
 void BandAccess::systemRandom(unsigned char *bytes, std::size_t size)
 {
@@ -88,8 +110,8 @@ BandAccess::Join BandAccess::join(const std::string &address, const std::string 
     if (admission.refused)
         return {Outcome::Refused, {}, admission.firstRefusal};
 
-    const bool follow = code == m_followCode;
-    if (follow || code == m_leadCode) {
+    const bool follow = sameSecret(code, m_followCode);
+    if (follow || sameSecret(code, m_leadCode)) {
         std::string token = newToken();
         if (m_tokens.size() >= TokensKept) {
             m_tokens.erase(m_tokenOrder.begin()->second);
@@ -115,10 +137,38 @@ BandAccess::Join BandAccess::join(const std::string &address, const std::string 
 
 std::optional<BandAccess::Role> BandAccess::role(const std::string &token) const
 {
-    const auto found = m_tokens.find(token);
-    if (found == m_tokens.end())
-        return std::nullopt;
-    return found->second;
+    // Every token compared in full: a lookup by order would tell by its time how near a guess came.
+    std::optional<Role> found;
+    for (const auto &[kept, role] : m_tokens)
+        if (sameSecret(token, kept))
+            found = role;
+    return found;
+}
+
+bool BandAccess::ownHost(const std::string &host, const std::vector<std::string> &ownNames)
+{
+    std::string name = host;
+    const std::size_t colon = name.rfind(':');
+    if (colon != std::string::npos && name.find(']', colon) == std::string::npos) {
+        const std::string port = name.substr(colon + 1);
+        if (port.empty() || port.size() > 5
+            || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return false;
+        name.erase(colon);
+    }
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+        unsigned char bytes[16];
+        return inet_pton(AF_INET6, name.substr(1, name.size() - 2).c_str(), bytes) == 1;
+    }
+    unsigned char bytes[4];
+    if (inet_pton(AF_INET, name.c_str(), bytes) == 1)
+        return true;
+    if (!name.empty() && name.back() == '.')
+        name.pop_back();
+    name = lowered(name);
+    return !name.empty() && std::any_of(ownNames.begin(), ownNames.end(), [&](const std::string &own) {
+               return lowered(own) == name;
+           });
 }
 
 BandAccess::Address &BandAccess::track(const std::string &address, Clock::time_point now)

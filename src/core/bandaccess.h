@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class BandAccess {
 public:
@@ -44,6 +45,11 @@ public:
     std::optional<Role> role(const std::string &token) const;
 
     std::size_t addressesTracked() const { return m_addresses.size(); }
+
+    // Whether a request's Host names this machine: an address written out (IPv6 in brackets),
+    // or one of its own names, with a port or without, in any case, with one closing dot or none.
+    // Any other name may be a foreign site's, resolved to this machine to read or lead the stage.
+    static bool ownHost(const std::string &host, const std::vector<std::string> &ownNames);
 
 private:
     struct Address {

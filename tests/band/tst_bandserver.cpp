@@ -4,6 +4,7 @@
 #include "core/error.h"
 
 #include <QCryptographicHash>
+#include <QHostInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -198,7 +199,7 @@ private slots:
         QTest::newRow("a wrong code") << QByteArray("POST /join HTTP/1.1\r\nContent-Length: 6\r\n\r\ncode=1") << 403 << QByteArray();
         QTest::newRow("another path") << QByteArray("GET /page.js HTTP/1.1\r\n\r\n") << 404 << QByteArray();
         QTest::newRow("a path outside") << QByteArray("GET /../../etc/passwd HTTP/1.1\r\n\r\n") << 404 << QByteArray();
-        QTest::newRow("the live path without its upgrade") << QByteArray("GET /live HTTP/1.1\r\n\r\n") << 404 << QByteArray();
+        QTest::newRow("the live path asked plainly, no token") << QByteArray("GET /live HTTP/1.1\r\n\r\n") << 403 << QByteArray();
         QTest::newRow("the page posted") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n") << 405 << QByteArray();
         QTest::newRow("the join asked for") << QByteArray("GET /join HTTP/1.1\r\n\r\n") << 405 << QByteArray();
         QTest::newRow("an upgrade elsewhere")
@@ -244,6 +245,8 @@ private slots:
         QTest::newRow("a wrong code") << "000000x" << 403 << "";
         QTest::newRow("no code") << "" << 403 << "";
         QTest::newRow("the follow code and more") << "follow+1" << 403 << "";
+        QTest::newRow("the follow code, another field after") << "follow&x=1" << 403 << "";
+        QTest::newRow("the follow code and a line end") << "follow\r\n" << 403 << "";
     }
     void joins()
     {
@@ -269,6 +272,7 @@ private slots:
             QCOMPARE(join("999999").status, m_band->code() == "999999" ? 200 : 403);
         QCOMPARE(join(m_band->code().toUtf8()).status, 429);
         QCOMPARE(exchange(upgradeRequest(token, "http://" + host().toUtf8())).status, 429);
+        QCOMPARE(get("/live?token=" + token).status, 429); // asked plainly, the token is not told of
         m_secondsOn = 59;
         QCOMPARE(join(m_band->code().toUtf8()).status, 429);
         m_secondsOn = 61;
@@ -281,22 +285,24 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("origin");
         QTest::addColumn<int>("status");
-        QTest::newRow("a token and the page's own origin") << "follow" << "own" << 101;
-        QTest::newRow("a lead token") << "lead" << "own" << 101;
-        QTest::newRow("no token") << "" << "own" << 403;
-        QTest::newRow("an unknown token") << "0123456789abcdef0123456789abcdef" << "own" << 403;
-        QTest::newRow("a token of the last start") << "last" << "own" << 403;
-        QTest::newRow("a foreign origin") << "follow" << "http://example.org" << 403;
-        QTest::newRow("the same host on https") << "follow" << "https://own" << 403;
-        QTest::newRow("another port") << "follow" << "http://127.0.0.1:1" << 403;
-        QTest::newRow("no origin") << "follow" << "" << 403;
-        QTest::newRow("the null origin") << "follow" << "null" << 403;
+        QTest::addColumn<int>("plainly"); // the same token asked without the upgrade: whether it holds
+        QTest::newRow("a token and the page's own origin") << "follow" << "own" << 101 << 426;
+        QTest::newRow("a lead token") << "lead" << "own" << 101 << 426;
+        QTest::newRow("no token") << "" << "own" << 403 << 403;
+        QTest::newRow("an unknown token") << "0123456789abcdef0123456789abcdef" << "own" << 403 << 403;
+        QTest::newRow("a token of the last start") << "last" << "own" << 403 << 403;
+        QTest::newRow("a foreign origin") << "follow" << "http://example.org" << 403 << 426;
+        QTest::newRow("the same host on https") << "follow" << "https://own" << 403 << 426;
+        QTest::newRow("another port") << "follow" << "http://127.0.0.1:1" << 403 << 426;
+        QTest::newRow("no origin") << "follow" << "" << 403 << 426;
+        QTest::newRow("the null origin") << "follow" << "null" << 403 << 426;
     }
     void upgrades()
     {
         QFETCH(QString, token);
         QFETCH(QString, origin);
         QFETCH(int, status);
+        QFETCH(int, plainly);
         if (token == "last") {
             token = tokenFor(m_band->code());
             m_band->stop();
@@ -316,6 +322,64 @@ private slots:
             QVERIFY(closedWithin(socket, 3000));
             QCOMPARE(m_band->following(), 0);
         }
+        // A page whose socket was refused asks plainly, as no browser says why.
+        QCOMPARE(get("/live?token=" + token.toUtf8()).status, plainly);
+    }
+
+    // Only under a name of this machine: a foreign site whose name was made to point here (its
+    // Origin then matching its Host) gets neither the page, nor a join, nor the live connection.
+    void hosts_data()
+    {
+        QTest::addColumn<QByteArray>("host"); // "PORT" the band's port; no Host header if empty
+        QTest::addColumn<QByteArray>("kind"); // page, join or live
+        QTest::addColumn<int>("status");
+        QTest::newRow("the page at its address") << QByteArray("127.0.0.1:PORT") << QByteArray("page") << 200;
+        QTest::newRow("the page at localhost") << QByteArray("localhost:PORT") << QByteArray("page") << 200;
+        QTest::newRow("the page at the machine's name") << QByteArray("NAME:PORT") << QByteArray("page") << 200;
+        QTest::newRow("a join at the machine's name.local") << QByteArray("NAME.local:PORT") << QByteArray("join") << 200;
+        QTest::newRow("live at the machine's name") << QByteArray("NAME:PORT") << QByteArray("live") << 101;
+        QTest::newRow("the page at a foreign name") << QByteArray("evil.example:PORT") << QByteArray("page") << 403;
+        QTest::newRow("a join at a foreign name") << QByteArray("evil.example:PORT") << QByteArray("join") << 403;
+        QTest::newRow("live at a foreign name") << QByteArray("evil.example:PORT") << QByteArray("live") << 403;
+        QTest::newRow("live at a name ending in the machine's")
+            << QByteArray("evil.NAME.local:PORT") << QByteArray("live") << 403;
+        QTest::newRow("the page with no Host") << QByteArray() << QByteArray("page") << 403;
+        QTest::newRow("live with no Host") << QByteArray() << QByteArray("live") << 403;
+        QTest::newRow("the page with a second, foreign Host")
+            << QByteArray("127.0.0.1:PORT\r\nHost: evil.example:PORT") << QByteArray("page") << 403;
+        QTest::newRow("the page with a foreign Host first")
+            << QByteArray("evil.example:PORT\r\nHost: 127.0.0.1:PORT") << QByteArray("page") << 403;
+        QTest::newRow("live with a second, foreign Host")
+            << QByteArray("127.0.0.1:PORT\r\nHost: evil.example:PORT") << QByteArray("live") << 403;
+        QTest::newRow("live with a foreign Host first")
+            << QByteArray("evil.example:PORT\r\nHost: 127.0.0.1:PORT") << QByteArray("live") << 403;
+    }
+    void hosts()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QByteArray, kind);
+        QFETCH(int, status);
+        host.replace("PORT", QByteArray::number(m_band->port()))
+            .replace("NAME", QHostInfo::localHostName().toUtf8());
+        const QByteArray hostLine = host.isEmpty() ? QByteArray() : "Host: " + host + "\r\n";
+        const QByteArray origin = "Origin: http://" + host.split('\r').first() + "\r\n";
+        const QByteArray token = tokenFor(m_band->code());
+        const QByteArray body = "code=" + m_band->code().toUtf8();
+        QByteArray request;
+        if (kind == "page")
+            request = "GET / HTTP/1.1\r\n" + hostLine + "\r\n";
+        else if (kind == "join")
+            request = "POST /join HTTP/1.1\r\n" + hostLine + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        else
+            request = "GET /live?token=" + token + " HTTP/1.1\r\n" + hostLine + origin
+                + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                  "Sec-WebSocket-Version: 13\r\n\r\n";
+        const Reply reply = exchange(request);
+        QCOMPARE(reply.status, status);
+        if (status != 101) // Qt's WebSocket server writes that answer itself
+            QCOMPARE(reply.header("Cache-Control"), "no-store");
+        if (status == 403)
+            QCOMPARE(reply.body, QByteArray());
     }
 
     // Without a join nothing of the song leaves; after it, the song and the place, and
@@ -435,6 +499,29 @@ private slots:
         QCOMPARE(join(m_band->code().toUtf8()).status, 200);
     }
 
+    // Not a WebSocket's handshake as Qt's server takes one: an ordinary request, answered as one
+    // (426: the token holds, but nothing was upgraded), and the connection closed when its time is
+    // up like any other that goes quiet.
+    void notQuiteAnUpgrade_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::newRow("no Connection: Upgrade") << QByteArray("Upgrade: websocket\r\n");
+        QTest::newRow("Connection: close") << QByteArray("Upgrade: websocket\r\nConnection: close\r\n");
+        QTest::newRow("another protocol") << QByteArray("Upgrade: h2c\r\nConnection: Upgrade\r\n");
+    }
+    void notQuiteAnUpgrade()
+    {
+        QFETCH(QByteArray, headers);
+        QTcpSocket socket;
+        QVERIFY(connectTo(socket));
+        socket.write("GET /live?token=" + tokenFor(m_band->code()) + " HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\nOrigin: http://"
+                     + host().toUtf8() + "\r\n" + headers
+                     + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QCOMPARE(readReply(socket).status, 426);
+        QVERIFY2(closedWithin(socket, 7000), "held open");
+        QCOMPARE(m_band->following(), 0);
+    }
+
     void byteASecond()
     {
         QTcpSocket socket;
@@ -470,6 +557,31 @@ private slots:
         QCOMPARE(get("/").status, 200);
     }
 
+    // Each ping is answered with a pong: a page that sends pings and reads nothing is dropped
+    // once its pongs pass what may wait for it.
+    void pingFlood()
+    {
+        QTcpSocket socket;
+        QVERIFY(connectTo(socket));
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        socket.setReadBufferSize(4096);
+        socket.write(upgradeRequest(tokenFor(m_band->code()), "http://" + host().toUtf8()));
+        QCOMPARE(readReply(socket).status, 101);
+        QTRY_COMPARE(m_band->following(), 1);
+        // Masked pings of 125 bytes, the most a ping may carry.
+        const QByteArray ping = QByteArray("\x89\xfd\0\0\0\0", 6) + QByteArray(125, 'p');
+        const QByteArray burst = ping.repeated(512);
+        qint64 sent = 0;
+        while (socket.state() == QAbstractSocket::ConnectedState && sent < 64 * 1024 * 1024) {
+            socket.write(burst);
+            sent += burst.size();
+            socket.waitForBytesWritten(100);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_band->following(), 0, 10000);
+        QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString("%1 bytes of pings taken").arg(sent)));
+        QCOMPARE(get("/").status, 200);
+    }
+
     // The 65th connection, whatever the others are (live pages, idle sockets), is told 503.
     void busy()
     {
@@ -495,6 +607,83 @@ private slots:
         pages.pop_back();
         QTRY_COMPARE(m_band->following(), 31);
         QCOMPARE(get("/").status, 200);
+    }
+
+    // Stopped and started again and again on its port while pages join, read, half-send
+    // requests and go: each start has the port again and serves, and the band view is let go
+    // with pages still on it.
+    void startStopWhileBusy()
+    {
+        const quint16 port = m_band->port();
+        m_band->listenOn("127.0.0.1", port);
+        StageBand::Song song;
+        song.title = "Round";
+        song.lines = QStringList(50, "la la la");
+        StageBand::Place place;
+        place.linesPerSecond = 0.5;
+        for (int round = 0; round < 15; ++round) {
+            const QByteArray token = tokenFor(m_band->code());
+            QVERIFY(!token.isEmpty());
+            std::vector<std::unique_ptr<Page>> pages;
+            std::vector<std::unique_ptr<QTcpSocket>> halfWay;
+            for (int i = 0; i < 6; ++i) {
+                pages.push_back(openPage(token));
+                halfWay.push_back(std::make_unique<QTcpSocket>());
+                halfWay.back()->connectToHost(QHostAddress::LocalHost, m_band->port());
+                halfWay.back()->write("GET / HTTP/1.1\r\nHost: " + host().toUtf8());
+            }
+            for (int i = 0; i < 20; ++i) {
+                place.line = round + i * 0.1;
+                m_band->moveTo(place);
+                m_band->show(song);
+                QCoreApplication::processEvents();
+                if (i == 10)
+                    pages.erase(pages.begin(), pages.begin() + 3);
+            }
+            QTRY_VERIFY(pages.back()->messages.size() > 2);
+            if (round == 14)
+                return; // let go by cleanup, pages and half-sent requests still open
+            m_band->stop();
+            QCOMPARE(m_band->following(), 0);
+            m_band->start();
+            QCOMPARE(m_band->port(), port);
+        }
+    }
+
+    // Connections that end every way there is give their places back: then 64 at once are
+    // all answered.
+    void placesGivenBack()
+    {
+        const QByteArray token = tokenFor(m_band->code());
+        const QByteArray handshake = upgradeRequest(token, "http://" + host().toUtf8());
+        const QByteArray badVersion = QByteArray(handshake).replace("Version: 13", "Version: 8");
+        const QByteArray ends[] = {handshake, handshake.left(40), badVersion, "GET / HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\n\r\n",
+                                   QByteArray("\x16\x03\x01", 3)};
+        for (int round = 0; round < 30; ++round) {
+            for (const QByteArray &request : ends) {
+                QTcpSocket socket;
+                QVERIFY(connectTo(socket));
+                socket.write(request);
+                socket.waitForBytesWritten(1000);
+                if (round % 2)
+                    socket.abort();
+                else
+                    socket.disconnectFromHost();
+            }
+            auto page = openPage(token);
+            QTRY_COMPARE(m_band->following(), 1);
+            page.reset();
+            QTRY_COMPARE(m_band->following(), 0);
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> all;
+        for (int i = 0; i < 64; ++i) {
+            all.push_back(std::make_unique<QTcpSocket>());
+            QVERIFY(connectTo(*all.back()));
+        }
+        for (auto &socket : all) {
+            socket->write("GET / HTTP/1.1\r\nHost: " + host().toUtf8() + "\r\n\r\n");
+            QCOMPARE(readReply(*socket).status, 200);
+        }
     }
 
     void stopsReading()

@@ -133,6 +133,36 @@ private slots:
         QVERIFY(again.followCode() != another.followCode() || again.leadCode() != another.leadCode());
     }
 
+    // The names this machine goes by here: "stagepc" and "stagepc.local".
+    void ownHost_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("an IPv4 address and port") << "192.168.1.20:4317" << true;
+        QTest::newRow("an IPv4 address, no port") << "127.0.0.1" << true;
+        QTest::newRow("an IPv6 address in brackets") << "[fe80::1]:4317" << true;
+        QTest::newRow("loopback IPv6, no port") << "[::1]" << true;
+        QTest::newRow("the machine's name") << "stagepc:4317" << true;
+        QTest::newRow("its name in capitals, a closing dot") << "StagePC.Local.:4317" << true;
+        QTest::newRow("a foreign name resolved here") << "evil.example:4317" << false;
+        QTest::newRow("a name ending in the machine's") << "evil.stagepc.local:4317" << false;
+        QTest::newRow("a name beginning with the machine's") << "stagepc.evil.example" << false;
+        QTest::newRow("a number that is not an address") << "1234567:4317" << false;
+        QTest::newRow("an IPv6 address without brackets") << "fe80::1" << false;
+        QTest::newRow("unclosed brackets") << "[::1:4317" << false;
+        QTest::newRow("a port not a number") << "127.0.0.1:http" << false;
+        QTest::newRow("an empty port") << "127.0.0.1:" << false;
+        QTest::newRow("two Host headers run together") << "127.0.0.1:4317, evil.example:4317" << false;
+        QTest::newRow("no Host") << "" << false;
+        QTest::newRow("only a dot") << "." << false;
+    }
+    void ownHost()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, own);
+        QCOMPARE(BandAccess::ownHost(host.toStdString(), {"stagepc", "stagepc.local"}), own);
+    }
+
     // Many addresses guessing: the memory stays bounded, and one refused is not forgotten for them.
     void manyAddresses()
     {

@@ -171,7 +171,7 @@ try:
         off = [(round(g), w) for g, w in zip(gaps, wanted) if not w <= g <= w + 400]
         if off:
             raise Failure(f"the attempts to reconnect came after (ms, wanted): {off}")
-        browser.evaluate("liveAnswer = 404; window.back = sockets.length")  # there again
+        browser.evaluate("liveAnswer = 426; window.back = sockets.length")  # there again
         browser.wait("a socket once the program is back", "sockets.length > back", timeout=8)
         browser.evaluate("sockets[sockets.length - 1].give({type: 'hello', role: 'follow'})")
         browser.wait("the greeting taken", "document.getElementById('status').textContent === 'Waiting for a song'")
@@ -188,25 +188,32 @@ try:
          backs_off)
 
     REFUSED = [
-        # name, what a plain request on /live answers, the refused sockets before the code is asked
-        ("403 to a plain request", 403, 1),
-        ("a program that answers but will not let the page in", 404, 2),
+        # name, what a plain request on /live answers, whether the code is asked again
+        ("403: a band view started again since", 403, True),
+        ("426: the token holds, the socket is tried again", 426, False),
+        ("503: a full band view, tried again", 503, False),
+        ("429: an address refused for now, tried again", 429, False),
     ]
-    for name, status, refusals in REFUSED:
-        def refused_token(status=status, refusals=refusals):
+    for name, status, asks_again in REFUSED:
+        def refused_token(status=status, asks_again=asks_again):
             joined()
-            browser.evaluate(f"liveAnswer = {status}; sockets[0].drop()")
-            for n in range(1, refusals + 1):
-                if not browser.evaluate("document.getElementById('joinScreen').hidden"):
-                    raise Failure(f"the code asked after {n - 1} refusals, not {refusals}")
-                browser.wait("a new socket", f"sockets.length === {n + 1}")
-                browser.evaluate(f"sockets[{n}].drop()")
-            browser.wait("the code screen", "!document.getElementById('joinScreen').hidden")
-            if browser.evaluate("sessionStorage.length"):
-                raise Failure("the refused token was kept")
-            if not browser.text("#joinError"):
-                raise Failure("nothing says why the code is asked again")
-        case(f"a token the program no longer knows goes back to the code: {name}", refused_token)
+            browser.evaluate(f"liveAnswer = {status}; sockets[0].drop()")  # greeted: straight back
+            browser.wait("a new socket", "sockets.length === 2")
+            browser.evaluate("window.asked = attemptTimes.length; sockets[1].drop()")  # refused: asked plainly
+            if asks_again:
+                browser.wait("the code screen", "!document.getElementById('joinScreen').hidden")
+                if browser.evaluate("sessionStorage.length"):
+                    raise Failure("the refused token was kept")
+                if not browser.text("#joinError"):
+                    raise Failure("nothing says why the code is asked again")
+                return
+            # Held: asked again and again (a socket again after 426), the token kept, no code asked.
+            browser.wait("two more attempts", "attemptTimes.length >= asked + 2", timeout=15)
+            if not browser.evaluate("document.getElementById('joinScreen').hidden"):
+                raise Failure("the code asked although the token may still hold")
+            if not browser.evaluate("sessionStorage.length"):
+                raise Failure("the token was forgotten")
+        case(f"a refused socket, then a plain question: {name}", refused_token)
 
     def keeps_awake():
         joined()

@@ -170,7 +170,6 @@
       if (m.type === "hello") {
         greeted = true;
         retries = 0;
-        refusedWhileThere = 0;
         leadBar.hidden = m.role !== "lead";
         setState("Waiting for a song");
       } else if (m.type === "song") {
@@ -196,10 +195,9 @@
     retryTimer = setTimeout(wasGreeted ? connect : askAboutToken, wait);
   }
 
-  // A WebSocket that was never opened does not say why. A plain request to the same place tells
-  // whether the program is there at all, and says 403 when it does not know the token; a program
-  // that answers but twice in a row does not let the page in has started again since (or is full).
-  let refusedWhileThere = 0;
+  // A WebSocket that was never opened does not say why. A plain request to the same place tells:
+  // 426 the token holds (try again), 403 the band view has started again since (a new code), and
+  // anything else, or no answer, that it is away or full for now.
   async function askAboutToken() {
     retryTimer = 0;
     const token = sessionStorage.getItem(TOKEN);
@@ -208,15 +206,14 @@
     try {
       answer = await fetch(`/live?token=${encodeURIComponent(token)}`, { cache: "no-store" });
     } catch (e) {
-      refusedWhileThere = 0;
       return lost(false); // not there yet
     }
-    refusedWhileThere += 1;
-    if (answer.status === 403 || refusedWhileThere >= 2) {
+    if (answer.status === 403) {
       sessionStorage.removeItem(TOKEN);
-      return showJoin("The band view was started again (or is full): enter its code.");
+      return showJoin("The band view was started again: enter its code.");
     }
-    connect();
+    if (answer.status === 426) return connect();
+    lost(false);
   }
 
   function stopLive() {
