@@ -2,21 +2,17 @@
 
 #include <cmath>
 
-namespace {
-constexpr int kSteps[] = {0, 3, 5, 10};
-} // namespace
-
 int CountIn::next(int seconds)
 {
-    for (int i = 0; i < 4; ++i)
-        if (kSteps[i] == seconds)
-            return kSteps[(i + 1) % 4];
+    for (std::size_t i = 0; i < Steps.size(); ++i)
+        if (Steps[i] == seconds)
+            return Steps[(i + 1) % Steps.size()];
     return 0;
 }
 
 bool CountIn::isStep(int seconds)
 {
-    for (int step : kSteps)
+    for (int step : Steps)
         if (step == seconds)
             return true;
     return false;

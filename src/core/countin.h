@@ -3,10 +3,14 @@
 // through by a key; while it runs, the figure to show (the whole seconds still
 // to go) and when that figure changes, so that it is drawn once a second and
 // not at every frame. Times are in seconds from any origin.
+#include <array>
 #include <limits>
 
 class CountIn {
 public:
+    // Off, then the lengths a count may have, in the order the key steps through them.
+    static constexpr std::array<int, 4> Steps = {0, 3, 5, 10};
+
     // The step after seconds: off (0), 3, 5, 10, off again; anything else goes to off.
     static int next(int seconds);
     // Whether seconds is one of the steps.

@@ -144,31 +144,31 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
     }
 }
 
+namespace {
+// High-resolution wheels and touchpads send parts of a notch (120): they add up in partial, and
+// a turn the other way starts afresh. The whole notches turned, with their sign.
+int wholeNotches(int &partial, int delta)
+{
+    if ((delta > 0) != (partial > 0))
+        partial = 0;
+    partial += delta;
+    const int notches = partial / 120;
+    partial -= notches * 120;
+    return notches;
+}
+} // namespace
+
 void StageWindow::wheelEvent(QWheelEvent *event)
 {
+    event->accept();
     if (event->modifiers() & Qt::ControlModifier) {
-        // High-resolution wheels and touchpads send parts of a notch (120): they add up.
-        const int delta = event->angleDelta().y();
-        if ((delta > 0) != (m_wheelAngle > 0))
-            m_wheelAngle = 0; // a turn the other way starts afresh
-        m_wheelAngle += delta;
-        const int steps = m_wheelAngle / 120;
-        m_wheelAngle -= steps * 120;
-        if (steps != 0)
-            setLines(m_settings.lines - steps); // up: larger type, fewer lines
-        event->accept();
+        if (const int notches = wholeNotches(m_wheelAngle, event->angleDelta().y()))
+            setLines(m_settings.lines - notches); // up: larger type, fewer lines
         return;
     }
-    // The wheel alone moves by lines, a line a notch, the parts of a notch adding up as above.
-    const int delta = event->angleDelta().y();
-    if ((delta > 0) != (m_wheelLines > 0))
-        m_wheelLines = 0;
-    m_wheelLines += delta;
-    const int notches = m_wheelLines / 120;
-    m_wheelLines -= notches * 120;
-    if (notches != 0)
+    // The wheel alone moves by lines, a line a notch.
+    if (const int notches = wholeNotches(m_wheelLines, event->angleDelta().y()))
         stepLines(now(), -notches); // the wheel turned away from the reader: the text goes on
-    event->accept();
 }
 
 void StageWindow::pageBy(int pages)

@@ -1,5 +1,6 @@
 #include "stage/stagesettingswindow.h"
 
+#include "core/countin.h"
 #include "desktop/otherprogram.h"
 #include "stage/stagelooks.h"
 
@@ -39,8 +40,6 @@ QComboBox *choices(QFormLayout *form, const QString &label, const char *name, co
     box->addItems(items);
     return box;
 }
-
-const int kCountIns[] = {0, 3, 5, 10};
 
 } // namespace
 
@@ -104,7 +103,7 @@ StageSettingsWindow::StageSettingsWindow(StageLooks *stage, QWidget *operatorWin
     connect(m_alignment, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.centred = i == 1; }));
     connect(m_reading, &QComboBox::currentIndexChanged, this,
             sets([](S &s, int i) { s.reading = Stage::ReadingHeight(i); }));
-    connect(m_countIn, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.countIn = kCountIns[i]; }));
+    connect(m_countIn, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.countIn = CountIn::Steps[std::size_t(i)]; }));
     connect(m_time, &QCheckBox::toggled, this, sets([](S &s, bool shown) { s.timeShown = shown; }));
     connect(m_band, &QCheckBox::toggled, this, sets([](S &s, bool on) { s.band = on; }));
 }
@@ -145,7 +144,9 @@ void StageSettingsWindow::showSettings()
     m_colours->setCurrentIndex(int(s.colours));
     m_alignment->setCurrentIndex(s.centred ? 1 : 0);
     m_reading->setCurrentIndex(int(s.reading));
-    m_countIn->setCurrentIndex(int(std::find(std::begin(kCountIns), std::end(kCountIns), s.countIn) - std::begin(kCountIns)) % 4);
+    // A count the steps do not have shows as off.
+    m_countIn->setCurrentIndex(int(std::find(CountIn::Steps.begin(), CountIn::Steps.end(), s.countIn) - CountIn::Steps.begin())
+                               % int(CountIn::Steps.size()));
     m_time->setChecked(s.timeShown);
     m_band->setChecked(s.band);
     m_showing = false;
