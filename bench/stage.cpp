@@ -12,7 +12,12 @@
 // beside the roll alone. Then the stage's roll through a storm of pace keys (up, down, up...):
 // twice a second, as the settings keeper's delay never lets a write through
 // mid-storm, and once every 1.5 s, each written while the roll goes on; the
-// syncs slowed when bench/stage.sh preloads its slow disk. The floor under
+// syncs slowed when bench/stage.sh preloads its slow disk. Then the stage's own roll with the band
+// view off, and again with it on (127.0.0.1, any free port) while bench/band_fire.py keeps 49
+// WebSocket clients following and hostile ones at it (oversized headers and messages, a body on a GET,
+// a byte a second, malformed frames, a ping flood, a client that stops reading, wrong codes, more
+// than 64 connections): the server works on a thread of its own, so the frames must not notice
+// (its CPU shows in the row's share). The floor under
 // those rows, measured before the stage is made and again after all: a bare
 // full-screen Qt window scrolled as the stage is (bench/barescroll.h); each
 // row's CPU is given as a ratio to the mean of its two floors (the 1 pixel a
@@ -240,12 +245,13 @@ void measureBand(std::vector<Row> &rows, StageWindow *stage, int seconds, const 
         "the stage's roll, the band view under fire", stage, seconds,
         [&] {
             // Its clients go on 4 s past the row, which starts 2 s after this.
-            clients.start("python3", {fire, at.captured(1), at.captured(2), at.captured(3), QString::number(seconds + 4)});
+            clients.start("/usr/bin/python3", {fire, at.captured(1), at.captured(2), at.captured(3), QString::number(seconds + 4)});
             roll();
         },
         Floor::OnePixel));
     QTest::keyClick(stage, Qt::Key_Space); // paused
-    clients.waitForFinished(60000);
+    if (!clients.waitForFinished(60000) || clients.exitCode() != 0)
+        rows.back().state = "its clients failed: " + clients.errorString();
     QTest::keyClick(stage, Qt::Key_W); // stopped
 }
 
