@@ -116,6 +116,8 @@ def on_live(frames, read=True):
             pass
         s.close()
         return "closed after"
+    except socket.timeout:
+        return "still open 10 s after"
     except OSError:
         return "closed after"
 
