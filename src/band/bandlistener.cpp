@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <unistd.h>
+
 BandListener::BandListener(QByteArray busyAnswer, QObject *parent) : QTcpServer(parent), m_busyAnswer(std::move(busyAnswer))
 {
 }
@@ -14,6 +16,7 @@ void BandListener::incomingConnection(qintptr handle)
     auto *socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(handle)) {
         delete socket;
+        ::close(int(handle)); // not the socket's: it never took it
         return;
     }
     if (*m_clients >= ClientsAllowed) {

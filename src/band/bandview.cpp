@@ -66,9 +66,14 @@ void BandView::start()
     QMetaObject::invokeMethod(
         home,
         [&] {
-            server = new BandServer(m_clock);
-            server->setParent(home);
-            opened = server->open(listenHost(), quint16(listenPort()));
+            // Nothing may leave the server's thread by an exception: it is carried back as the reason.
+            try {
+                server = new BandServer(m_clock);
+                server->setParent(home);
+                opened = server->open(listenHost(), quint16(listenPort()));
+            } catch (const VersidraError &error) {
+                opened.error = QString::fromUtf8(error.what());
+            }
         },
         Qt::BlockingQueuedConnection);
     if (!opened.error.isEmpty()) {

@@ -1,9 +1,11 @@
-// The stage's own controls: its keys and the wheel, what they change, and
-// how the stage says it (the value line, the accessible description).
+// The stage's own controls: its keys and the wheel, and a leader's phone pressing them,
+// what they change, and how the stage says it (the value line, the accessible description).
 #include "stage/stagewindow.h"
 
+#include "core/error.h"
 #include "stage/stagepad.h"
 #include "stage/stagepicture.h"
+#include "stage/stageqr.h"
 #include "widgets/displaytext.h"
 
 #include <QFontMetrics>
@@ -13,11 +15,19 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr int kValueShownMs = 1500;
 constexpr int kSetMessageMs = 3000; // the next song's title, and what a song key could not do
 constexpr double kHeldLineSeconds = 1 / 3.0; // Shift+Up or Down held: a line this often
+constexpr int kWhereToJoinMs = 10000;
+constexpr int kLedMs = 2000;
+
+QString whereToJoin(const StageBand &band)
+{
+    return QString("Band view: %1 code %2").arg(band.address(), band.code());
+}
 } // namespace
 
 void StageWindow::keyPressEvent(QKeyEvent *event)
@@ -120,7 +130,7 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_W:
     case Qt::Key_I:
-        if (m_band) {
+        if (m_link.band()) {
             event->key() == Qt::Key_W ? toggleBand() : showWhereToJoin();
             break;
         }
@@ -367,8 +377,98 @@ void StageWindow::describe()
                               .arg(m_settings.lines)
                               .arg(Stage::mirrorName(m_settings.mirror))
                               .arg(m_settings.countIn > 0 ? QString("%1 s").arg(m_settings.countIn) : QString("off"));
-    const QString shown = (m_blackedOut ? "blacked out, " + state : state) + bandDescription();
+    const QString shown = (m_blackedOut ? "blacked out, " + state : state) + m_link.description();
     setAccessibleDescription(m_value.isEmpty() ? shown : m_value + ". " + shown);
     sendPlace(); // what changed how the stage stands may have changed how it moves
     showTime();  // a start, a pause or a pace: the time left changes at once
+}
+
+void StageWindow::toggleBand()
+{
+    if (m_link.running()) {
+        m_link.stop();
+        m_settings.band = false;
+        m_keeper.keep(m_settings);
+        tell("Band view stopped");
+    } else if (startBand()) {
+        m_settings.band = true;
+        m_keeper.keep(m_settings);
+    }
+    describe();
+}
+
+// Where the settings say; a port that cannot be had is said on the value line and on standard
+// error, and the stage goes on without it.
+bool StageWindow::startBand()
+{
+    m_link.band()->listenOn(m_settings.bandAddress, m_settings.bandPort);
+    try {
+        m_link.band()->start();
+    } catch (const VersidraError &error) {
+        std::fprintf(stderr, "versidra: %s\n", error.what());
+        std::fflush(stderr);
+        refuse(QString::fromStdString(error.what()), kWhereToJoinMs);
+        return false;
+    }
+    sendSong();
+    tell(whereToJoin(*m_link.band()), kWhereToJoinMs);
+    return true;
+}
+
+void StageWindow::showWhereToJoin()
+{
+    if (!m_link.running()) {
+        tell("The band view is off: W starts it");
+        return;
+    }
+    tell(whereToJoin(*m_link.band()), kWhereToJoinMs);
+    // A third of the stage's height: a phone reads it from a couple of metres.
+    m_qr = Stage::qrPicture(m_link.band()->address(), height() / 3, devicePixelRatioF());
+    update(qrOnScreen());
+}
+
+void StageWindow::forgetQr()
+{
+    if (m_qr.isNull())
+        return;
+    update(qrOnScreen());
+    m_qr = QImage();
+}
+
+QRect StageWindow::qrOnScreen() const
+{
+    return onScreen(Stage::qrRect(size(), m_qr.deviceIndependentSize().toSize()));
+}
+
+// Exactly what the stage's key does, while the stage shows (its keys act only then).
+void StageWindow::ledFromPhone(StageBand::Command command)
+{
+    if (!isVisible())
+        return;
+    m_refused = false;
+    switch (command) {
+    case StageBand::Command::StartOrPause:
+        toggleRoll();
+        break;
+    case StageBand::Command::Slower:
+        setPace(StageRoll::previousPace(m_roll.pace()));
+        break;
+    case StageBand::Command::Faster:
+        setPace(StageRoll::nextPace(m_roll.pace()));
+        break;
+    case StageBand::Command::PageBack:
+        pageBy(-1);
+        break;
+    case StageBand::Command::PageOn:
+        pageBy(1);
+        break;
+    case StageBand::Command::PreviousSong:
+        songStep(-1);
+        break;
+    case StageBand::Command::NextSong:
+        songStep(1);
+        break;
+    }
+    if (!m_refused)
+        tell("Led from a phone", kLedMs);
 }

@@ -21,7 +21,7 @@ void StageWindow::relayout()
 
 void StageWindow::textChanged(int position, int /*removed*/, int added)
 {
-    songTextChanged(); // hidden or not: the band sees what the pad holds
+    m_link.textChanged(); // hidden or not: the band sees what the pad holds
     if (!isVisible()) {
         m_stale = true;
         return;

@@ -40,7 +40,7 @@ void StageWindow::change(const Stage::Settings &next)
             placeOn(screen);
     applyLook();
     showTime();
-    if (m_band && next.band != m_band->running())
+    if (m_link.band() && next.band != m_link.running())
         toggleBand(); // says so on the value line, and keeps it
     describe();
 }

@@ -89,13 +89,24 @@ StageSettingsWindow::StageSettingsWindow(StageLooks *stage, QWidget *operatorWin
     form->addRow(buttons);
 
     connect(m_screen, &QComboBox::currentIndexChanged, this, &StageSettingsWindow::screenChosen);
-    for (QComboBox *box : {m_mirror, m_weight, m_colours, m_alignment, m_reading, m_countIn})
-        connect(box, &QComboBox::currentIndexChanged, this, &StageSettingsWindow::changed);
-    for (QSpinBox *box : {m_lines, m_margins})
-        connect(box, &QSpinBox::valueChanged, this, &StageSettingsWindow::changed);
-    connect(m_spacing, &QDoubleSpinBox::valueChanged, this, &StageSettingsWindow::changed);
-    connect(m_time, &QCheckBox::toggled, this, &StageSettingsWindow::changed);
-    connect(m_band, &QCheckBox::toggled, this, &StageSettingsWindow::changed);
+    // Each control changes its own setting alone: the stage's wheel or a phone's next song may have
+    // changed the others since the controls were shown, with this window still the active one.
+    const auto sets = [this](auto set) {
+        return [this, set](auto value) { change([&](Stage::Settings &s) { set(s, value); }); };
+    };
+    using S = Stage::Settings;
+    connect(m_mirror, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.mirror = Stage::Mirror(i); }));
+    connect(m_lines, &QSpinBox::valueChanged, this, sets([](S &s, int lines) { s.lines = lines; }));
+    connect(m_weight, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.bold = i == 1; }));
+    connect(m_spacing, &QDoubleSpinBox::valueChanged, this, sets([](S &s, double spacing) { s.spacing = spacing; }));
+    connect(m_margins, &QSpinBox::valueChanged, this, sets([](S &s, int margins) { s.margins = margins; }));
+    connect(m_colours, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.colours = Stage::Colours(i); }));
+    connect(m_alignment, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.centred = i == 1; }));
+    connect(m_reading, &QComboBox::currentIndexChanged, this,
+            sets([](S &s, int i) { s.reading = Stage::ReadingHeight(i); }));
+    connect(m_countIn, &QComboBox::currentIndexChanged, this, sets([](S &s, int i) { s.countIn = kCountIns[i]; }));
+    connect(m_time, &QCheckBox::toggled, this, sets([](S &s, bool shown) { s.timeShown = shown; }));
+    connect(m_band, &QCheckBox::toggled, this, sets([](S &s, bool on) { s.band = on; }));
 }
 
 void StageSettingsWindow::present()
@@ -140,22 +151,12 @@ void StageSettingsWindow::showSettings()
     m_showing = false;
 }
 
-void StageSettingsWindow::changed()
+void StageSettingsWindow::change(const std::function<void(Stage::Settings &)> &set)
 {
     if (m_showing)
         return;
     Stage::Settings s = m_stage->settings();
-    s.mirror = Stage::Mirror(m_mirror->currentIndex());
-    s.lines = m_lines->value();
-    s.bold = m_weight->currentIndex() == 1;
-    s.spacing = m_spacing->value();
-    s.margins = m_margins->value();
-    s.colours = Stage::Colours(m_colours->currentIndex());
-    s.centred = m_alignment->currentIndex() == 1;
-    s.reading = Stage::ReadingHeight(m_reading->currentIndex());
-    s.countIn = kCountIns[m_countIn->currentIndex()];
-    s.timeShown = m_time->isChecked();
-    s.band = m_band->isChecked();
+    set(s);
     m_stage->change(s);
     // A band view that could not start is off: the check says so (the stage says why).
     m_showing = true;
@@ -165,9 +166,6 @@ void StageSettingsWindow::changed()
 
 void StageSettingsWindow::screenChosen()
 {
-    if (m_showing || m_screen->currentIndex() < 0)
-        return;
-    Stage::Settings s = m_stage->settings();
-    s.screen = m_screen->currentText();
-    m_stage->change(s);
+    if (m_screen->currentIndex() >= 0)
+        change([this](Stage::Settings &s) { s.screen = m_screen->currentText(); });
 }

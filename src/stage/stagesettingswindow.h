@@ -1,15 +1,20 @@
 #pragma once
-// The Stage settings window: the stage's looks, its screen, count-in and
-// time, each a control that changes the stage at once. It shows on the
+// The Stage settings window: the stage's looks, its screen, count-in, time
+// and band view, each a control that changes the stage at once. It shows on the
 // operator's screen, over the main window, never over the stage, and works
 // from the keyboard alone (each control has its mnemonic; Esc closes).
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QSpinBox;
 class StageLooks;
+namespace Stage {
+struct Settings;
+}
 
 class StageSettingsWindow : public QDialog {
     Q_OBJECT
@@ -23,9 +28,10 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // The controls from the stage's settings, and back: each change goes to the stage at once.
+    // The controls from the stage's settings, and back: each change goes to the stage at once,
+    // set on its settings as they stand then.
     void showSettings();
-    void changed();
+    void change(const std::function<void(Stage::Settings &)> &set);
     // A screen chosen here is kept, as S in the stage keeps one; the others leave the kept screen as it is.
     void screenChosen();
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QWindow>
 
@@ -38,11 +39,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     p.setColor(QPalette::Window, Stage::paper(m_settings.colours));
     setPalette(p);
     m_roll.setPace(0, m_settings.pace);
-    m_clock.start();
-
-    m_frames.setTimerType(Qt::PreciseTimer);
-    m_frames.setSingleShot(true);
-    connect(&m_frames, &QTimer::timeout, this, &StageWindow::frame);
+    connect(&m_frames, &StageFrames::due, this, &StageWindow::frame);
     m_layOutLater.setSingleShot(true);
     connect(&m_layOutLater, &QTimer::timeout, this, &StageWindow::layOutSlice);
     m_valueTimer.setSingleShot(true);
@@ -77,8 +74,8 @@ StageWindow::~StageWindow()
 {
     // A band view that is the stage's child goes after this part of the stage: what it says then
     // (stopped, as it goes) is for no one.
-    if (m_band)
-        disconnect(m_band, nullptr, this, nullptr);
+    if (m_link.band())
+        disconnect(m_link.band(), nullptr, this, nullptr);
     delete m_settingsWindow; // it changes this stage: it goes with it
 }
 
@@ -124,9 +121,7 @@ void StageWindow::placeOn(QScreen *screen)
     setGeometry(screen->geometry());
     if (isVisible())
         showFullScreen();
-    // A frame at the screen's own pace.
-    const qreal hz = screen->refreshRate();
-    m_framePeriod = 1 / (hz >= 30 && hz <= 240 ? hz : 60);
+    m_frames.setRefreshRate(screen->refreshRate()); // a frame at the screen's own pace
 }
 
 void StageWindow::screenRemoved(QScreen *screen)
@@ -241,16 +236,8 @@ double StageWindow::yOfPad(double padPosition) const
 
 void StageWindow::wake()
 {
-    // Something moved: frames at the screen's pace again, whatever the roll's own wait was.
-    if (!isVisible() || (m_frames.isActive() && m_frames.remainingTime() <= std::ceil(m_framePeriod * 1000)))
-        return;
-    m_nextFrame = now() + m_framePeriod;
-    frameAt(m_nextFrame);
-}
-
-void StageWindow::frameAt(double at)
-{
-    m_frames.start(std::max(1, int(std::ceil((at - now()) * 1000))));
+    if (isVisible())
+        m_frames.wake();
 }
 
 void StageWindow::frame()
@@ -280,12 +267,9 @@ void StageWindow::frame()
         m_frames.stop(); // nothing moves: no frames, no work
         return;
     }
-    // At the screen's pace, on its grid of frames (a timer of whole milliseconds would drift off
-    // it); a frame that came late starts the grid again from now.
-    m_nextFrame = std::max(m_nextFrame + m_framePeriod, t + m_framePeriod / 2);
     // The stage's own roll draws its next frame once that shows the next pixel, never sooner
     // than the screen's next frame: no frame that moves nothing, nor a gap of two.
-    frameAt(m_stageLeads && rolling ? std::max(m_nextFrame, m_roll.nextPixelAt(t)) : m_nextFrame);
+    m_frames.next(t, m_stageLeads && rolling ? m_roll.nextPixelAt(t) : t);
 }
 
 // The pad's view goes with the stage's roll, as a hand scroll would take it.
@@ -370,4 +354,73 @@ void StageWindow::paintEvent(QPaintEvent *event)
     scene.time = m_time.isNull() ? nullptr : &m_time;
     scene.progress = m_progressWidth < 0 ? -1 : m_progressWidth / double(std::max(1, width()));
     Stage::paint(painter, event->region(), m_text, scene);
+}
+
+void StageWindow::setBand(StageBand *band)
+{
+    if (!band)
+        return;
+    m_link.setBand(band);
+    connect(&m_link, &StageBandLink::songDue, this, &StageWindow::sendSong);
+    connect(band, &StageBand::led, this, &StageWindow::ledFromPhone);
+    connect(band, &StageBand::changed, this, &StageWindow::describe);
+    // After the stage's own handling of a new song: its own pace has come back by then.
+    connect(m_pad, &StagePad::songShown, this, &StageWindow::sendSong);
+    if (m_settings.band && !band->running())
+        startBand();
+    describe();
+}
+
+// The title is the set's, never the file's name; the lines are the pad's, stand-ins and all,
+// as the stage draws them.
+void StageWindow::sendSong()
+{
+    if (!m_link.running())
+        return;
+    StageBand::Song song;
+    song.index = m_pad->setPlace();
+    song.count = m_pad->titleCount();
+    if (song.index >= 0 && song.index < song.count)
+        song.title = m_pad->title(song.index);
+    if (song.index >= 0 && song.index + 1 < song.count)
+        song.next = m_pad->title(song.index + 1);
+    // Before any song (the pad's welcome), the band's pages wait for one.
+    if (song.index >= 0 && !m_document->isEmpty()) {
+        for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next())
+            song.lines << b.text();
+        // After the text's last line break: no line to read.
+        if (song.lines.size() > 1 && song.lines.last().isEmpty())
+            song.lines.removeLast();
+    }
+    song.reading = double(readingY()) / std::max(1, height());
+    m_link.send(song);
+    sendPlace(true);
+}
+
+// Told when the motion changes: a start, a pause, a pace, a jump (a new line), and while it moves at
+// each new line, with the speed of that line.
+void StageWindow::sendPlace(bool always)
+{
+    if (!m_link.running())
+        return;
+    const double t = now();
+    const LineMap &map = m_text.map();
+    const LineMap::Place place = map.placeAt(m_offset); // where it is drawn, as the frame found it
+    // The stage's own roll goes at its pace in rows, over this line's rows; the pad's roll at its
+    // pace in the pad's lines, each a file line.
+    double linesPerSecond = 0;
+    if (m_roll.rollingAt(t)) {
+        constexpr double h = 0.01;
+        const double lineHeight = map.top(place.line + 1) - map.top(place.line); // 0 while there is no text
+        if (lineHeight > 0)
+            linesPerSecond = std::max(0.0, m_roll.positionAt(t + h) - m_roll.positionAt(t)) / h / lineHeight;
+    } else if (m_pad->rolling() && !m_stageLeads) {
+        linesPerSecond = std::max(0.0, m_glide.paceAt(t)) / LyricPadEdit::LineHeight;
+    }
+    StageBand::Place sent;
+    sent.line = double(place.line) + 1 + place.fraction;
+    sent.linesPerSecond = linesPerSecond;
+    sent.rolling = m_roll.rollingAt(t) || m_pad->rolling();
+    sent.pace = m_roll.pace();
+    m_link.sendPlace(sent, m_readingLine, always);
 }

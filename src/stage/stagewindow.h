@@ -10,11 +10,12 @@
 #include "stage/stagelooks.h"
 #include "stage/stagemarks.h"
 #include "stage/stageband.h"
+#include "stage/stagebandlink.h"
+#include "stage/stageframes.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -77,7 +78,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    double now() const { return m_clock.nsecsElapsed() / 1e9; }
+    double now() const { return m_frames.now(); }
     QScrollBar *padPosition() const;
     void placeOn(QScreen *screen);
     void screenRemoved(QScreen *screen);
@@ -109,7 +110,6 @@ private:
     // Frames: only while something moves.
     void wake();
     void frame();
-    void frameAt(double at);
     void scrollTo(int offset);
     void updateReadingLine();
 
@@ -150,7 +150,7 @@ private:
     // A page on (pages > 0) or back, less a line, as the page keys do.
     void pageBy(int pages);
 
-    // The band view (stagebandlink.cpp). W: started or stopped, and kept so.
+    // The band view. W: started or stopped, and kept so.
     void toggleBand();
     bool startBand();
     // I: where to join, with a QR code of the address, while the value line says it.
@@ -158,11 +158,8 @@ private:
     void forgetQr();
     QRect qrOnScreen() const;
     void ledFromPhone(StageBand::Command command);
-    // ", band view at ADDRESS, code NNNNNN, K following" while it runs.
-    QString bandDescription() const;
-    // The song as the band sees it, sent now; a change of text is sent at most every quarter second.
+    // The song as the band sees it, sent now.
     void sendSong();
-    void songTextChanged();
     // The place, when the motion changed since it was last sent (or always).
     void sendPlace(bool always = false);
     QRect onScreen(const QRect &picture) const;
@@ -178,10 +175,7 @@ private:
     bool m_stale = true; // the text changed while hidden
     QTimer m_layOutLater; // the lines that do not show yet, a slice at a time
 
-    QElapsedTimer m_clock;
-    QTimer m_frames;
-    double m_framePeriod = 1 / 60.0; // s, the screen's own
-    double m_nextFrame = 0;          // when the next frame is due, on the screen's pace
+    StageFrames m_frames;
     int m_offset = 0;
     int m_wheelAngle = 0; // Ctrl+wheel's turn short of a whole notch
     int m_wheelLines = 0; // the wheel's turn short of a whole notch
@@ -208,18 +202,6 @@ private:
     QPointer<StageSettingsWindow> m_settingsWindow; // made by the first O, owned by the operator's window
     bool m_refused = false; // the last key could not act, and said why
 
-    QPointer<StageBand> m_band;
-    QTimer m_songLater; // the edits typed within a quarter second go to the band as one
-    QImage m_qr;        // the band view's address, while I shows it
-    // The motion the band was last told of.
-    struct BandMotion {
-        bool rolling = false;
-        bool moving = false;
-        int pace = -1;
-        int line = -1;
-        bool operator==(const BandMotion &o) const
-        {
-            return rolling == o.rolling && moving == o.moving && pace == o.pace && line == o.line;
-        }
-    } m_bandMotion;
+    StageBandLink m_link;
+    QImage m_qr; // the band view's address, while I shows it
 };

@@ -188,6 +188,23 @@ private slots:
             QCOMPARE(QString(error.what()), QString("Cannot start the band view on port %1: Address already in use").arg(m_band->port()));
         }
         QVERIFY(!again.running());
+
+        // No random source, no codes: said as any other reason, on the thread that asked.
+        qputenv("VERSIDRA_NO_RANDOM", "1");
+        BandView unlucky;
+        unlucky.listenOn("127.0.0.1", 0);
+        try {
+            unlucky.start();
+            qunsetenv("VERSIDRA_NO_RANDOM");
+            QFAIL("started without a random source");
+        } catch (const VersidraError &error) {
+            qunsetenv("VERSIDRA_NO_RANDOM");
+            QCOMPARE(QString(error.what()),
+                     QString("Cannot start the band view on port 0: Cannot read the system's random source: Function not implemented"));
+        }
+        QVERIFY(!unlucky.running());
+        unlucky.start(); // and once it is back, it starts
+        QVERIFY(unlucky.running());
     }
 
     void headers_data()

@@ -55,6 +55,10 @@ Object.defineProperty(navigator, "wakeLock", {value: {request: async () => {
   lock.release = async () => { awake -= 1; lock.dispatchEvent(new Event("release")); };
   return lock;
 }}});
+// "?refused": a browser that refuses the page its storage (all cookies blocked) throws at each look.
+if (location.search === "?refused")
+  for (const name of ["localStorage", "sessionStorage"])
+    Object.defineProperty(window, name, {get: () => { throw new DOMException("refused", "SecurityError"); }});
 // Where the view stands at each frame, in file lines at the reading mark.
 window.viewPlace = () => {
   const mark = document.getElementById('readingMark').getBoundingClientRect().top + 2;
@@ -240,6 +244,30 @@ try:
             raise Failure(f"type sizes {before}, bigger {bigger}, reloaded {again}, smaller {smaller}")
         browser.evaluate("localStorage.clear()")
     case("the type size is kept in the browser, and the token for the visit", size_kept)
+
+    def storage_refused():
+        browser.open(URL)
+        browser.evaluate("sessionStorage.clear()")  # no token left from a case before
+        browser.open(URL + "?refused")
+        if browser.evaluate("(() => { try { return !!sessionStorage; } catch (e) { return false; } })()"):
+            raise Failure("the browser's storage is not refused")
+        browser.type("#code", "123456")
+        browser.key("Enter")
+        browser.wait("the live socket", "sockets.length === 1")
+        browser.evaluate("""sockets[0].give({type: "hello", role: "follow"});
+            sockets[0].give({type: "song", title: "Kept nowhere", lines: ["a", "b"], index: 0, count: 1, next: null,
+                             reading: 0.3})""")
+        browser.wait("Following", "document.getElementById('status').textContent === 'Following'")
+        if browser.evaluate("location.search") != "?refused":
+            raise Failure(f"the join went to {browser.evaluate('location.href')}")
+        before = browser.evaluate("parseFloat(getComputedStyle(lyric).fontSize)")
+        browser.click("#bigger")
+        if not browser.evaluate("parseFloat(getComputedStyle(lyric).fontSize)") > before:
+            raise Failure("the type size did not change")
+        browser.evaluate("sockets[0].drop()")  # the token kept for the visit all the same
+        browser.wait("a new socket with the token", "sockets.length === 2 && sockets[1].url.includes('token=abab')")
+    case("a browser that refuses the page its storage still joins, follows, sizes the type and reconnects",
+         storage_refused)
 
     def leads():
         joined("lead")

@@ -1618,6 +1618,37 @@ private slots:
         QCOMPARE(stage->readingY(), stage->height() / 2);
     }
 
+    // A control of the window changes its own setting alone: what changed on the stage meanwhile, with
+    // the window still the active one (the wheel under the pointer, a phone's next song with its own type
+    // size), stays as it is.
+    void settingsWindowLeavesTheOthers()
+    {
+        show(stripes(40));
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_O);
+        StageSettingsWindow *window = stage->settingsWindow();
+        QVERIFY(window);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        const QPoint centre = stage->rect().center();
+        QWheelEvent wheel(centre, stage->mapToGlobal(centre), {}, {0, 240}, Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(stage, &wheel);
+        QCOMPARE(stage->settings().lines, 7);
+        QCOMPARE(QApplication::activeWindow(), window);
+        QWidget *colours = window->findChild<QWidget *>("StageColours");
+        QVERIFY(colours);
+        colours->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(colours, Qt::Key_Down);
+        const QString after = "mirror none, lines 7, regular, 1.0, 5 %, yellow on black, start, 1/3, off, hidden";
+        QCOMPARE(summary(stage->settings()), after);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), stage);
+        QTest::keyClick(stage, Qt::Key_Escape);
+        QCOMPARE(summary(Stage::Settings::load()), after);
+    }
+
     // Whatever the file holds, or if it cannot be read, the stage starts with the defaults.
     void settingsDefaults_data()
     {

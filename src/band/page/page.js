@@ -18,6 +18,24 @@
   const title = $("title"), status = $("status"), view = $("view"), lyric = $("lyric"), mark = $("readingMark");
   const leadBar = $("lead");
 
+  // The browser's storage where it lets the page have it. One that refuses it (all cookies
+  // blocked) throws at its very name: the page then keeps things for this visit alone.
+  function storage(name) {
+    try {
+      const kept = window[name];
+      kept.getItem(TOKEN);
+      return kept;
+    } catch (e) {
+      const kept = new Map();
+      return {
+        getItem: (key) => (kept.has(key) ? kept.get(key) : null),
+        setItem: (key, value) => { kept.set(key, String(value)); },
+        removeItem: (key) => { kept.delete(key); },
+      };
+    }
+  }
+  const visit = storage("sessionStorage"), browserKept = storage("localStorage");
+
   // --- The stage's place, and where the view stands -----------------------------------------
   let lines = [];        // the .line elements
   let tops = [], heights = [];
@@ -117,11 +135,11 @@
   }
 
   // --- The type size, kept in this browser --------------------------------------------------
-  let size = Number(localStorage.getItem(SIZE)) || Math.round(Math.min(Math.max(innerWidth / 16, 22), 56));
+  let size = Number(browserKept.getItem(SIZE)) || Math.round(Math.min(Math.max(innerWidth / 16, 22), 56));
   function setSize(px) {
     size = Math.min(Math.max(Math.round(px), 12), 200);
     lyric.style.fontSize = `${size}px`;
-    try { localStorage.setItem(SIZE, String(size)); } catch (e) { /* private mode: kept for this visit only */ }
+    try { browserKept.setItem(SIZE, String(size)); } catch (e) { /* private mode: kept for this visit only */ }
     measure();
   }
   $("bigger").addEventListener("click", () => setSize(size * 1.2));
@@ -156,7 +174,7 @@
   let socket = null, retries = 0, retryTimer = 0;
 
   function connect() {
-    const token = sessionStorage.getItem(TOKEN);
+    const token = visit.getItem(TOKEN);
     if (!token) return showJoin("");
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     const ws = new WebSocket(`${scheme}${location.host}/live?token=${encodeURIComponent(token)}`);
@@ -200,7 +218,7 @@
   // anything else, or no answer, that it is away or full for now.
   async function askAboutToken() {
     retryTimer = 0;
-    const token = sessionStorage.getItem(TOKEN);
+    const token = visit.getItem(TOKEN);
     if (!token) return showJoin("");
     let answer;
     try {
@@ -209,7 +227,7 @@
       return lost(false); // not there yet
     }
     if (answer.status === 403) {
-      sessionStorage.removeItem(TOKEN);
+      visit.removeItem(TOKEN);
       return showJoin("The band view was started again: enter its code.");
     }
     if (answer.status === 426) return connect();
@@ -277,7 +295,7 @@
       }
       const joined = await answer.json();
       if (typeof joined.token !== "string") throw new Error("no token");
-      sessionStorage.setItem(TOKEN, joined.token);
+      visit.setItem(TOKEN, joined.token);
       codeBox.value = "";
       showFollow();
     } catch (err) {
@@ -287,5 +305,5 @@
     }
   });
 
-  if (sessionStorage.getItem(TOKEN)) showFollow(); else showJoin("");
+  if (visit.getItem(TOKEN)) showFollow(); else showJoin("");
 })();
