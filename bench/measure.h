@@ -37,13 +37,13 @@ inline double cpuShareOver(int ms)
 }
 
 struct Spread {
-    double median, p99;
+    double median, p99, max;
 };
 
 inline Spread spread(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values[std::size_t(values.size() * 0.99)]};
+    return {values[values.size() / 2], values[std::size_t(values.size() * 0.99)], values.back()};
 }
 
 // The lyric the benchmarks show and roll: 32 KB of short lines, CR LF ended;

@@ -12,7 +12,12 @@
 // beside the roll alone. Then the stage's roll through a storm of pace keys (up, down, up...):
 // twice a second, as the settings keeper's delay never lets a write through
 // mid-storm, and once every 1.5 s, each written while the roll goes on; the
-// syncs slowed when bench/stage.sh preloads its slow disk. The floor under
+// syncs slowed when bench/stage.sh preloads its slow disk. Then the stage's own roll with the band
+// view off, and again with it on (127.0.0.1, any free port) while bench/band_fire.py keeps 49
+// WebSocket clients following and hostile ones at it (oversized headers and messages, a body on a GET,
+// a byte a second, malformed frames, a ping flood, a client that stops reading, wrong codes, more
+// than 64 connections): the server works on a thread of its own, so the frames must not notice
+// (its CPU shows in the row's share). The floor under
 // those rows, measured before the stage is made and again after all: a bare
 // full-screen Qt window scrolled as the stage is (bench/barescroll.h); each
 // row's CPU is given as a ratio to the mean of its two floors (the 1 pixel a
@@ -31,6 +36,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -98,7 +105,7 @@ struct Row {
     bool isFloor = false;
     double cpuShare = 0;
     int moves = 0;
-    Spread interval{0, 0};
+    Spread interval{0, 0, 0};
     int largestMove = 0;
     double stagePixelsPerMove = 0;
     QString state;
@@ -152,12 +159,12 @@ void print(const Row &r, const std::vector<Row> &rows)
         }
     const QByteArray ratio = floors == 0 ? "-" : QByteArray::number(r.cpuShare / (floorSum / floors), 'f', 2);
     if (r.moves > 2)
-        std::printf("%-52s %8.2f %7s %7d %9.2f %9.2f %8d %11.0f  %s\n", r.name.data(), r.cpuShare, ratio.data(),
-                    r.moves, r.interval.median, r.interval.p99, r.largestMove, r.stagePixelsPerMove,
-                    qPrintable(r.state));
+        std::printf("%-52s %8.2f %7s %7d %9.2f %9.2f %9.2f %8d %11.0f  %s\n", r.name.data(), r.cpuShare,
+                    ratio.data(), r.moves, r.interval.median, r.interval.p99, r.interval.max, r.largestMove,
+                    r.stagePixelsPerMove, qPrintable(r.state));
     else
-        std::printf("%-52s %8.2f %7s %7d %9s %9s %8s %11s  %s\n", r.name.data(), r.cpuShare, ratio.data(), r.moves,
-                    "-", "-", "-", "-", qPrintable(r.state));
+        std::printf("%-52s %8.2f %7s %7d %9s %9s %9s %8s %11s  %s\n", r.name.data(), r.cpuShare, ratio.data(),
+                    r.moves, "-", "-", "-", "-", "-", qPrintable(r.state));
 }
 
 // Pace keys on a steady beat while the stage rolls: up, down, up..., the pace between 30 and 33 lines a minute.
@@ -212,6 +219,69 @@ void measureFloors(std::vector<Row> &rows, const char *when, int seconds, const 
     rows[rows.size() - 2].isFloor = rows.back().isFloor = true;
 }
 
+// The stage's own roll with the band view off, then on (W, where the settings say) while
+// bench/band_fire.py keeps 49 clients following and hostile ones at it: the server's work is on a
+// thread of its own, so the frames must not notice.
+void measureBand(std::vector<Row> &rows, StageWindow *stage, int seconds, const QString &fire)
+{
+    const auto roll = [stage] {
+        QTest::keyClick(stage, Qt::Key_Home);
+        QTest::keyClick(stage, Qt::Key_Space);
+    };
+    rows.push_back(measure("the stage's roll, the band view off", stage, seconds, roll, Floor::OnePixel));
+    QTest::keyClick(stage, Qt::Key_Space); // paused
+    QTest::keyClick(stage, Qt::Key_W);
+    const QRegularExpression where("band view at http://([^:/]+):(\\d+)/, code (\\d{6})");
+    QRegularExpressionMatch at;
+    for (int i = 0; i < 50 && !(at = where.match(stage->accessibleDescription())).hasMatch(); ++i)
+        cpuShareOver(100);
+    if (!at.hasMatch()) {
+        std::fprintf(stderr, "the band view did not start: %s\n", qPrintable(stage->accessibleDescription()));
+        return;
+    }
+    QProcess clients;
+    clients.setProcessChannelMode(QProcess::ForwardedChannels);
+    rows.push_back(measure(
+        "the stage's roll, the band view under fire", stage, seconds,
+        [&] {
+            // Its clients go on 4 s past the row, which starts 2 s after this.
+            clients.start("/usr/bin/python3", {fire, at.captured(1), at.captured(2), at.captured(3), QString::number(seconds + 4)});
+            roll();
+        },
+        Floor::OnePixel));
+    QTest::keyClick(stage, Qt::Key_Space); // paused
+    if (!clients.waitForFinished(60000) || clients.exitCode() != 0)
+        rows.back().state = "its clients failed: " + clients.errorString();
+    QTest::keyClick(stage, Qt::Key_W); // stopped
+}
+
+// The table, after the times of the openings and song keys (none with STAGE_ROWS=band).
+int printAll(const std::vector<Row> &rows, StageWindow *stage, const QByteArray &text, int seconds,
+             const std::vector<double> &opens, const std::vector<double> &songKeys,
+             const std::vector<double> &songKeysCpu)
+{
+    std::printf("stage %dx%d, lyric %d bytes, %d s a row\n", stage->width(), stage->height(), int(text.size()),
+                seconds);
+    const QByteArray slowSync = qgetenv("VERSIDRA_SLOW_SYNC_MS");
+    std::printf("syncs %s\n", qgetenv("LD_PRELOAD").contains("slowsync") && !slowSync.isEmpty()
+                                   ? qPrintable("slowed by " + slowSync + " ms each (preloaded)")
+                                   : "at the disk's own speed");
+    if (!opens.empty())
+        std::printf("open_again_after_show_median_ms=%.2f (of %d)\n", spread(opens).median, int(opens.size()));
+    if (!songKeys.empty())
+        std::printf("song_key_to_full_paint_median_ms=%.2f slowest=%.2f of which CPU %.2f (of %d, Right and Left;"
+                " %d not painted in 5 s)\n",
+                spread(songKeys).median, *std::max_element(songKeys.begin(), songKeys.end()),
+                spread(songKeysCpu).median, int(songKeys.size()),
+                int(std::count(songKeys.begin(), songKeys.end(), -1.0)));
+    std::printf("%-52s %8s %7s %7s %9s %9s %9s %8s %11s  %s\n", "", "CPU %", "x floor", "moves", "median ms",
+                "p99 ms", "max ms", "max px", "px painted", "the stage's own account");
+    for (const Row &r : rows)
+        print(r, rows);
+    Application::destroyWindows();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -242,11 +312,16 @@ int main(int argc, char *argv[])
             LSheet->GulungClick();
         };
     };
+    // STAGE_ROWS=band: only the floors and the band view's rows.
+    const bool bandOnly = qgetenv("STAGE_ROWS") == "band";
+    const QString fire = qEnvironmentVariable("VERSIDRA_BAND_FIRE");
     std::vector<Row> rows;
-    rows.push_back(measure("the pad's roll alone, speed 1 (no stage made)", nullptr, seconds, padRoll(1)));
-    LSheet->PauseButtonClick();
-    rows.push_back(measure("the pad's roll alone, speed 2 (no stage made)", nullptr, seconds, padRoll(2)));
-    LSheet->PauseButtonClick();
+    if (!bandOnly) {
+        rows.push_back(measure("the pad's roll alone, speed 1 (no stage made)", nullptr, seconds, padRoll(1)));
+        LSheet->PauseButtonClick();
+        rows.push_back(measure("the pad's roll alone, speed 2 (no stage made)", nullptr, seconds, padRoll(2)));
+        LSheet->PauseButtonClick();
+    }
     const auto padPause = [] { LSheet->PauseButtonClick(); };
     measureFloors(rows, "before", seconds, padRoll(2), padPause);
 
@@ -255,7 +330,7 @@ int main(int argc, char *argv[])
     LSheet->toggleStage();
     cpuShareOver(300);
     std::vector<double> opens;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < (bandOnly ? 0 : 11); ++i) {
         LSheet->toggleStage();
         LSheet->ShowClick();
         cpuShareOver(300);
@@ -265,7 +340,7 @@ int main(int argc, char *argv[])
     StageWindow *stage = LSheet->stage();
     // A song key to the new song's first full paint: Right to the second song, Left back to the first.
     std::vector<double> songKeys, songKeysCpu;
-    for (int i = 0; i < 22; ++i) {
+    for (int i = 0; i < (bandOnly ? 0 : 22); ++i) {
         const Qt::Key key = i % 2 ? Qt::Key_Left : Qt::Key_Right;
         songKeys.push_back(paint.after([stage, key] { QTest::keyClick(stage, key); }));
         songKeysCpu.push_back(paint.cpu);
@@ -273,6 +348,12 @@ int main(int argc, char *argv[])
     }
     cpuShareOver(3500); // the song's title on the value line gone
 
+    if (bandOnly) {
+        measureBand(rows, stage, seconds, fire);
+        LSheet->toggleStage();
+        measureFloors(rows, "after", seconds, padRoll(2), padPause);
+        return printAll(rows, stage, text, seconds, opens, songKeys, songKeysCpu);
+    }
     rows.push_back(measure("the stage open, paused", stage, seconds, [] {}));
     const char *modes[] = {"the stage's roll, mirror none", "the stage's roll, mirror horizontal",
                            "the stage's roll, mirror vertical", "the stage's roll, mirror both"};
@@ -327,27 +408,12 @@ int main(int argc, char *argv[])
         QTest::keyClick(stage, Qt::Key_Space); // paused
         cpuShareOver(2000); // the last pace written
     }
+    if (!fire.isEmpty())
+        measureBand(rows, stage, seconds, fire);
     LSheet->toggleStage();
     rows.push_back(measure("the pad's roll, speed 2, the stage closed", stage, seconds, padRoll(2)));
     LSheet->PauseButtonClick();
     measureFloors(rows, "after", seconds, padRoll(2), padPause);
 
-    std::printf("stage %dx%d, lyric %d bytes, %d s a row\n", stage->width(), stage->height(), int(text.size()),
-                seconds);
-    const QByteArray slowSync = qgetenv("VERSIDRA_SLOW_SYNC_MS");
-    std::printf("syncs %s\n", qgetenv("LD_PRELOAD").contains("slowsync") && !slowSync.isEmpty()
-                                   ? qPrintable("slowed by " + slowSync + " ms each (preloaded)")
-                                   : "at the disk's own speed");
-    std::printf("open_again_after_show_median_ms=%.2f (of %d)\n", spread(opens).median, int(opens.size()));
-    std::printf("song_key_to_full_paint_median_ms=%.2f slowest=%.2f of which CPU %.2f (of %d, Right and Left;"
-                " %d not painted in 5 s)\n",
-                spread(songKeys).median, *std::max_element(songKeys.begin(), songKeys.end()),
-                spread(songKeysCpu).median, int(songKeys.size()),
-                int(std::count(songKeys.begin(), songKeys.end(), -1.0)));
-    std::printf("%-52s %8s %7s %7s %9s %9s %8s %11s  %s\n", "", "CPU %", "x floor", "moves", "median ms", "p99 ms",
-                "max px", "px painted", "the stage's own account");
-    for (const Row &r : rows)
-        print(r, rows);
-    Application::destroyWindows();
-    return 0;
+    return printAll(rows, stage, text, seconds, opens, songKeys, songKeysCpu);
 }
