@@ -180,6 +180,15 @@ class TestStage : public QObject {
             .arg(s.centred ? "centre" : "start").arg(Stage::readingHeightName(s.reading))
             .arg(s.countIn > 0 ? QString::number(s.countIn) : "off").arg(s.timeShown ? "shown" : "hidden");
     }
+    // Esc closes the settings window and the keys are the stage's again; what it set is kept.
+    static void closeSettings(StageWindow *stage, QWidget *window, const QString &kept)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), stage);
+        QTest::keyClick(stage, Qt::Key_Escape);
+        QCOMPARE(summary(Stage::Settings::load()), kept);
+    }
     static QString padState()
     {
         return QString("roll %1, pause %2, save %3, timer %4, scrolling %5, saved %6, text %7")
@@ -1582,12 +1591,7 @@ private slots:
         QCOMPARE(summary(stage->settings()), after);
         if (stage->settings().countIn == 0) // a count-in shows only once it counts
             QVERIFY(stage->grab().toImage() != before);
-        // Esc closes it, and the keys are the stage's again.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!window->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), stage);
-        QTest::keyClick(stage, Qt::Key_Escape);
-        QCOMPARE(summary(Stage::Settings::load()), after);
+        closeSettings(stage, window, after);
     }
 
     // A look changed from the window shows on the stage's picture.
@@ -1642,11 +1646,7 @@ private slots:
         QTest::keyClick(colours, Qt::Key_Down);
         const QString after = "mirror none, lines 7, regular, 1.0, 5 %, yellow on black, start, 1/3, off, hidden";
         QCOMPARE(summary(stage->settings()), after);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!window->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), stage);
-        QTest::keyClick(stage, Qt::Key_Escape);
-        QCOMPARE(summary(Stage::Settings::load()), after);
+        closeSettings(stage, window, after);
     }
 
     // Whatever the file holds, or if it cannot be read, the stage starts with the defaults.
