@@ -31,6 +31,15 @@ template <std::size_t N> int indexOf(const char *const (&names)[N], const QStrin
     return -1;
 }
 
+// The enum's value named among names, in the enum's order; false, and value left, for any other name.
+template <typename T, std::size_t N> bool fromName(const char *const (&names)[N], const QString &name, T *value)
+{
+    const int i = indexOf(names, name);
+    if (i >= 0)
+        *value = T(i);
+    return i >= 0;
+}
+
 // The settings file, or none when it is not one that may be opened. Only this
 // one file: Qt's own search would also open files beside it unlooked at.
 std::unique_ptr<QSettings> store()
@@ -63,10 +72,7 @@ QString mirrorName(Mirror mirror)
 
 bool mirrorFromName(const QString &name, Mirror *mirror)
 {
-    const int i = indexOf(kMirrorNames, name);
-    if (i >= 0)
-        *mirror = Mirror(i);
-    return i >= 0;
+    return fromName(kMirrorNames, name, mirror);
 }
 
 QString coloursName(Colours colours)
@@ -76,10 +82,7 @@ QString coloursName(Colours colours)
 
 bool coloursFromName(const QString &name, Colours *colours)
 {
-    const int i = indexOf(kColoursNames, name);
-    if (i >= 0)
-        *colours = Colours(i);
-    return i >= 0;
+    return fromName(kColoursNames, name, colours);
 }
 
 QColor ink(Colours colours)
@@ -110,10 +113,7 @@ QString readingHeightName(ReadingHeight height)
 
 bool readingHeightFromName(const QString &name, ReadingHeight *height)
 {
-    const int i = indexOf(kReadingNames, name);
-    if (i >= 0)
-        *height = ReadingHeight(i);
-    return i >= 0;
+    return fromName(kReadingNames, name, height);
 }
 
 double readingFraction(ReadingHeight height)

@@ -178,7 +178,7 @@ try:
         texts = browser.frames("received") + browser.frames("sent")
         if not texts:
             raise Failure("no frames seen")
-        found = carried_paths(texts, work, [name for name, _ in SONGS.values()] + ["set.ldb"])
+        found = carried_paths(texts, work)
         if found:
             raise Failure(f"a frame carries a file's name: {found[0][:200]}")
     case("no frame the page sent or received carries a file's path or name", no_path_in_frames)

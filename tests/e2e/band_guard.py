@@ -9,7 +9,7 @@ import threading
 import time
 
 from a11y import Failure, activate, app, case, exit_code, holds, keys, value, wait_for, window, x_window
-from bandrun import (SONGS, Client, Program, carried_paths, frame, join, on_websocket, post_join, raw, refused_status,
+from bandrun import (Client, Program, carried_paths, frame, join, on_websocket, post_join, raw, refused_status,
                      set_folder)
 
 program = sys.argv[1]
@@ -131,7 +131,7 @@ try:
         texts = [t for c in clients for t in c.texts]
         if not texts:
             raise Failure("no messages seen")
-        found = carried_paths(texts, work, [name for name, _ in SONGS.values()] + ["set.ldb"])
+        found = carried_paths(texts, work)
         if found:
             raise Failure(f"a message carries a file's name: {found[0][:200]}")
     case("no message to a client carries a file's path or name", no_path_in_messages)

@@ -161,8 +161,9 @@ def refused_status(url, token, origin="own"):
         return e.status_code
 
 
-def carried_paths(texts, work, names):
-    """The texts among those that carry the folder's path or one of the file names."""
+def carried_paths(texts, work):
+    """The texts among those that carry the folder's path, or the name of a lyric file or of the catalogue."""
+    names = [name for name, _ in SONGS.values()] + ["set.ldb"]
     return [t for t in texts if work in t or any(n in t for n in names)]
 
 
