@@ -185,6 +185,30 @@ void StageWindow::stepLines(double t, int lines)
     stageMoved();
 }
 
+void StageWindow::stepCountIn()
+{
+    m_settings.countIn = CountIn::next(m_settings.countIn);
+    m_keeper.keep(m_settings);
+    tell(m_settings.countIn > 0 ? QString("Count-in %1 seconds").arg(m_settings.countIn) : QString("Count-in off"));
+}
+
+void StageWindow::toggleTime()
+{
+    m_settings.timeShown = !m_settings.timeShown;
+    m_keeper.keep(m_settings);
+    m_clock.showTime();
+    tell(m_settings.timeShown ? "Time shown" : "Time hidden");
+}
+
+void StageWindow::countedIn()
+{
+    if (m_pad->rolling())
+        return; // the pad's roll took the lead meanwhile
+    m_roll.start(now());
+    stageMoved();
+    describe();
+}
+
 // Moved by the stage's own keys: it leads, and the pad goes with it.
 void StageWindow::stageMoved()
 {
@@ -203,7 +227,7 @@ void StageWindow::toggleRoll()
     }
     const double t = now();
     if (countingIn()) { // Space during the count: no roll after all
-        stopCountIn();
+        m_clock.stopCountIn();
         tell("Count-in stopped");
         return;
     }
@@ -212,7 +236,7 @@ void StageWindow::toggleRoll()
         return;
     }
     if (!m_roll.rollingAt(t) && m_settings.countIn > 0) {
-        startCountIn();
+        m_clock.startCountIn();
         return;
     }
     m_roll.toggle(now());
@@ -279,7 +303,7 @@ void StageWindow::drawWhatComesNext()
 
 void StageWindow::songShown()
 {
-    stopCountIn();
+    m_clock.stopCountIn();
     m_roll.resetRolled(now()); // the time shown is the new song's
     drawWhatComesNext();
     update();
@@ -339,7 +363,7 @@ void StageWindow::toggleBlack()
 {
     m_blackedOut = !m_blackedOut;
     if (m_blackedOut)
-        stopCountIn();
+        m_clock.stopCountIn();
     if (m_blackedOut && m_roll.rollingAt(now())) {
         m_roll.pause(now());
         m_padJumped = false;
@@ -368,7 +392,7 @@ void StageWindow::describe()
     // Who leads, then the settings; what the value line says comes first while it shows.
     const double t = now();
     const QString leads = m_roll.rollingAt(t)       ? QString("rolling")
-                          : m_countIn.countingAt(t) ? QString("counting in, %1").arg(m_countIn.figureAt(t))
+                          : m_clock.countIn().countingAt(t) ? QString("counting in, %1").arg(m_clock.countIn().figureAt(t))
                           : m_pad->rolling()        ? QString("following the lyric pad's roll")
                                                     : QString("paused");
     const QString state = QString("%1 lines per minute, %2, %3 lines on the stage, mirror %4, count-in %5")
@@ -380,7 +404,7 @@ void StageWindow::describe()
     const QString shown = (m_blackedOut ? "blacked out, " + state : state) + m_link.description();
     setAccessibleDescription(m_value.isEmpty() ? shown : m_value + ". " + shown);
     sendPlace(); // what changed how the stage stands may have changed how it moves
-    showTime();  // a start, a pause or a pace: the time left changes at once
+    m_clock.showTime(); // a start, a pause or a pace: the time left changes at once
 }
 
 void StageWindow::toggleBand()

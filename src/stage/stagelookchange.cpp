@@ -39,7 +39,7 @@ void StageWindow::change(const Stage::Settings &next)
         if (QScreen *screen = Stage::screenNamed(m_settings.screen))
             placeOn(screen);
     applyLook();
-    showTime();
+    m_clock.showTime();
     if (m_link.band() && next.band != m_link.running())
         toggleBand(); // says so on the value line, and keeps it
     describe();
@@ -51,8 +51,7 @@ void StageWindow::applyLook()
     p.setColor(QPalette::Window, Stage::paper(m_settings.colours));
     setPalette(p);
     applyGeometry(size()); // the look goes to the text there, at the same place of it
-    m_time = QImage();     // drawn again in the new colours
-    m_timeText.clear();
+    m_clock.forgetTime(); // drawn again in the new colours
     update();
 }
 

@@ -23,7 +23,7 @@
 
 StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_pad(pad), m_document(pad->document()),
-      m_settings(settings), m_roll(1, 0)
+      m_settings(settings), m_roll(1, 0), m_clock(m_frames, m_roll, m_text, *this, m_settings)
 {
     OtherProgram::mark(this); // the performer's view: coming back from it is coming back from elsewhere
     Stage::installAccessible();
@@ -50,10 +50,9 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
         describe();
     });
 
-    m_countTimer.setSingleShot(true);
-    m_countTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_countTimer, &QTimer::timeout, this, &StageWindow::countTick);
-    connect(&m_timeTimer, &QTimer::timeout, this, &StageWindow::showTime);
+    connect(&m_clock, &StageClock::repaint, this, [this](const QRect &picture) { update(onScreen(picture)); });
+    connect(&m_clock, &StageClock::countChanged, this, &StageWindow::describe);
+    connect(&m_clock, &StageClock::countedIn, this, &StageWindow::countedIn);
 
     connect(m_document, &QTextDocument::contentsChange, this, &StageWindow::textChanged);
     connect(padPosition(), &QScrollBar::valueChanged, this, &StageWindow::padMoved);
@@ -172,8 +171,8 @@ void StageWindow::hideEvent(QHideEvent *event)
     m_layOutLater.stop(); // the text may change while hidden: laid out again at the next opening
     m_roll.pause(now());
     setStageLeads(false);
-    stopCountIn();
-    showTime();
+    m_clock.stopCountIn();
+    m_clock.showTime();
     if (m_settingsWindow)
         m_settingsWindow->hide();
     describe();
@@ -213,7 +212,7 @@ void StageWindow::padTicked()
 void StageWindow::padRollStarted()
 {
     if (m_pad->rolling())
-        stopCountIn(); // the pad's roll leads: no count for a roll of the stage's own
+        m_clock.stopCountIn(); // the pad's roll leads: no count for a roll of the stage's own
     describe();
     if (!m_pad->rolling() || !m_stageLeads)
         return;
@@ -305,8 +304,8 @@ void StageWindow::scrollTo(int offset)
         const auto [left, right] = Stage::ReadingMarks::places(width(), y, m_text.rowHeight(), m_text.margin());
         strips += onScreen(left.adjusted(0, -std::abs(d), 0, std::abs(d)));
         strips += onScreen(right.adjusted(0, -std::abs(d), 0, std::abs(d)));
-        if (!m_countFigure.isNull())
-            strips += onScreen(Stage::countRect(size(), m_countFigure.deviceIndependentSize().toSize())
+        if (!m_clock.countFigure().isNull())
+            strips += onScreen(Stage::countRect(size(), m_clock.countFigure().deviceIndependentSize().toSize())
                                    .adjusted(0, -std::abs(d), 0, std::abs(d)));
         if (!m_qr.isNull())
             strips += qrOnScreen().adjusted(0, -std::abs(d), 0, std::abs(d));
@@ -350,9 +349,9 @@ void StageWindow::paintEvent(QPaintEvent *event)
     scene.reading = Stage::readingFraction(m_settings.reading);
     scene.colours = m_settings.colours;
     scene.marks = &m_marks;
-    scene.count = m_countFigure.isNull() ? nullptr : &m_countFigure;
-    scene.time = m_time.isNull() ? nullptr : &m_time;
-    scene.progress = m_progressWidth < 0 ? -1 : m_progressWidth / double(std::max(1, width()));
+    scene.count = m_clock.countFigure().isNull() ? nullptr : &m_clock.countFigure();
+    scene.time = m_clock.time().isNull() ? nullptr : &m_clock.time();
+    scene.progress = m_clock.progressWidth() < 0 ? -1 : m_clock.progressWidth() / double(std::max(1, width()));
     Stage::paint(painter, event->region(), m_text, scene);
 }
 

@@ -2,7 +2,6 @@
 // The stage: the lyric pad's text full screen for the performer, white on
 // black, large, mirrored if need be, following the pad's view or rolling it
 // at a singer's pace. Closing it only hides it.
-#include "core/countin.h"
 #include "core/padglide.h"
 #include "core/setpedal.h"
 #include "core/stageroll.h"
@@ -11,6 +10,7 @@
 #include "stage/stagemarks.h"
 #include "stage/stageband.h"
 #include "stage/stagebandlink.h"
+#include "stage/stageclock.h"
 #include "stage/stageframes.h"
 #include "stage/stagesettings.h"
 #include "stage/stagetext.h"
@@ -56,9 +56,9 @@ public:
     // The Stage settings window, once O has opened it; null before.
     StageSettingsWindow *settingsWindow() const;
     // Counting in before the roll (C sets how long; Space starts it).
-    bool countingIn() const;
+    bool countingIn() const { return m_clock.countingIn(); }
     // What the time in the corner shows now ("0:12 · 1:05 left"); empty while it is hidden.
-    const QString &timeText() const { return m_timeText; }
+    const QString &timeText() const { return m_clock.timeText(); }
     bool rolling() const;
     // The stage's place: pixels from the top of its text to the reading line.
     int offset() const { return m_offset; }
@@ -131,15 +131,11 @@ private:
     void drawWhatComesNext();
     void describe();
 
-    // The count-in (C) and the time (T), drawn into small pictures once a second as they change.
+    // C: the count-in's next length, kept; T: the time shown or hidden, kept.
     void stepCountIn();
-    void startCountIn();
-    void stopCountIn();
-    void countTick();
-    void drawCountFigure(int figure);
     void toggleTime();
-    void showTime();
-    void drawTime(const QString &text);
+    // The count ran out: the stage's roll, unless the pad's took the lead meanwhile.
+    void countedIn();
 
     // O: the Stage settings window, on the operator's screen.
     void openSettings();
@@ -192,13 +188,7 @@ private:
     QImage m_next;            // "Next: TITLE" or "End of the set", drawn once: drawn again each frame it would cost a row's 5 ms
     QTimer m_valueTimer;
     Stage::ReadingMarks m_marks; // the pictures of the marks of the line being read
-    CountIn m_countIn;
-    QImage m_countFigure; // the figure counting down, drawn once for each figure
-    QTimer m_countTimer;  // at each change of the figure, not each frame
-    QString m_timeText;   // what the time's picture shows
-    QImage m_time;        // elapsed and left, drawn once a second when they change
-    int m_progressWidth = -1; // the progress bar's length as drawn, in pixels
-    QTimer m_timeTimer;
+    StageClock m_clock; // the count-in and the time shown
     QPointer<StageSettingsWindow> m_settingsWindow; // made by the first O, owned by the operator's window
     bool m_refused = false; // the last key could not act, and said why
 

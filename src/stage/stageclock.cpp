@@ -1,14 +1,14 @@
-// The count before the stage's roll (C sets it; Space or F5 starts it) and
-// the time the stage shows (T): each a small picture drawn again only when its
-// figures change, about once a second, never at a frame.
-#include "stage/stagewindow.h"
+#include "stage/stageclock.h"
 
 #include "core/rolltime.h"
-#include "stage/stagepad.h"
+#include "core/stageroll.h"
+#include "stage/stageframes.h"
 #include "stage/stagepicture.h"
+#include "stage/stagetext.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QWidget>
 
 #include <cmath>
 
@@ -30,80 +30,77 @@ QImage picture(const QString &text, const QFont &face, const QColor &ink, const 
 }
 } // namespace
 
-bool StageWindow::countingIn() const
+StageClock::StageClock(const StageFrames &frames, const StageRoll &roll, const StageText &text, const QWidget &view,
+                       const Stage::Settings &settings)
+    : m_frames(frames), m_roll(roll), m_text(text), m_view(view), m_settings(settings)
+{
+    m_countTimer.setSingleShot(true);
+    m_countTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_countTimer, &QTimer::timeout, this, &StageClock::countTick);
+    connect(&m_timeTimer, &QTimer::timeout, this, &StageClock::showTime);
+}
+
+double StageClock::now() const
+{
+    return m_frames.now();
+}
+
+bool StageClock::countingIn() const
 {
     return m_countIn.countingAt(now());
 }
 
-void StageWindow::stepCountIn()
-{
-    m_settings.countIn = CountIn::next(m_settings.countIn);
-    m_keeper.keep(m_settings);
-    tell(m_settings.countIn > 0 ? QString("Count-in %1 seconds").arg(m_settings.countIn) : QString("Count-in off"));
-}
-
-void StageWindow::startCountIn()
+void StageClock::startCountIn()
 {
     m_countIn.start(now(), m_settings.countIn);
     countTick();
 }
 
-void StageWindow::stopCountIn()
+void StageClock::stopCountIn()
 {
     m_countIn.stop();
     m_countTimer.stop();
     if (!m_countFigure.isNull())
-        update(onScreen(Stage::countRect(size(), m_countFigure.deviceIndependentSize().toSize())));
+        emit repaint(Stage::countRect(m_view.size(), m_countFigure.deviceIndependentSize().toSize()));
     m_countFigure = QImage();
-    describe();
+    emit countChanged();
 }
 
 // At each change of the figure: the next one, or at the end the roll.
-void StageWindow::countTick()
+void StageClock::countTick()
 {
     const double t = now();
     if (!m_countIn.endedAt(t)) {
         drawCountFigure(m_countIn.figureAt(t));
-        describe();
+        emit countChanged();
         m_countTimer.start(std::max(1, int(std::ceil((m_countIn.nextChangeAt(t) - t) * 1000))));
         return;
     }
     stopCountIn();
-    if (m_pad->rolling())
-        return; // the pad's roll took the lead meanwhile
-    m_roll.start(t);
-    stageMoved();
-    describe();
+    emit countedIn();
 }
 
-void StageWindow::drawCountFigure(int figure)
+void StageClock::drawCountFigure(int figure)
 {
+    const QSize size = m_view.size();
     if (!m_countFigure.isNull())
-        update(onScreen(Stage::countRect(size(), m_countFigure.deviceIndependentSize().toSize())));
+        emit repaint(Stage::countRect(size, m_countFigure.deviceIndependentSize().toSize()));
     QFont face("Liberation Sans");
     face.setBold(true);
-    face.setPixelSize(std::max(1, Stage::textRect(size()).height() / 2));
+    face.setPixelSize(std::max(1, Stage::textRect(size).height() / 2));
     // On the ground's colour: the figure reads clearly over whatever line is under it.
     m_countFigure = picture(QString::number(figure), face, Stage::ink(m_settings.colours),
-                            Stage::paper(m_settings.colours), devicePixelRatioF(), face.pixelSize() / 8);
-    update(onScreen(Stage::countRect(size(), m_countFigure.deviceIndependentSize().toSize())));
+                            Stage::paper(m_settings.colours), m_view.devicePixelRatioF(), face.pixelSize() / 8);
+    emit repaint(Stage::countRect(size, m_countFigure.deviceIndependentSize().toSize()));
 }
 
-void StageWindow::toggleTime()
+void StageClock::showTime()
 {
-    m_settings.timeShown = !m_settings.timeShown;
-    m_keeper.keep(m_settings);
-    showTime();
-    tell(m_settings.timeShown ? "Time shown" : "Time hidden");
-}
-
-// The time and the progress bar as they stand now, drawn again only where they changed.
-void StageWindow::showTime()
-{
-    if (!m_settings.timeShown || !isVisible()) {
+    const QSize size = m_view.size();
+    if (!m_settings.timeShown || !m_view.isVisible()) {
         m_timeTimer.stop();
         if (!m_time.isNull() || m_progressWidth >= 0)
-            update(onScreen(valueRect()));
+            emit repaint(Stage::valueRect(size));
         m_time = QImage();
         m_timeText.clear();
         m_progressWidth = -1;
@@ -116,23 +113,30 @@ void StageWindow::showTime()
                          + " \u00b7 " + QString::fromStdString(RollTime::clock((long long)std::ceil(left))) + " left";
     if (text != m_timeText)
         drawTime(text);
-    const QRect bar = Stage::progressRect(size());
+    const QRect bar = Stage::progressRect(size);
     const int width = int(std::lround(bar.width() * RollTime::progress(y, end)));
     if (width != m_progressWidth) {
         m_progressWidth = width;
-        update(onScreen(bar));
+        emit repaint(bar);
     }
     if (!m_timeTimer.isActive())
         m_timeTimer.start(kTimeTickMs);
 }
 
-void StageWindow::drawTime(const QString &text)
+void StageClock::forgetTime()
 {
+    m_time = QImage();
+    m_timeText.clear();
+}
+
+void StageClock::drawTime(const QString &text)
+{
+    const QSize size = m_view.size();
     if (!m_time.isNull())
-        update(onScreen(Stage::timeRect(size(), m_time.deviceIndependentSize().toSize())));
+        emit repaint(Stage::timeRect(size, m_time.deviceIndependentSize().toSize()));
     m_timeText = text;
     QFont face("Liberation Sans");
-    face.setPixelSize(std::max(1, valueRect().height() / 3));
-    m_time = picture(text, face, Stage::dimInk(m_settings.colours, 2 / 3.0), Qt::transparent, devicePixelRatioF(), 0);
-    update(onScreen(Stage::timeRect(size(), m_time.deviceIndependentSize().toSize())));
+    face.setPixelSize(std::max(1, Stage::valueRect(size).height() / 3));
+    m_time = picture(text, face, Stage::dimInk(m_settings.colours, 2 / 3.0), Qt::transparent, m_view.devicePixelRatioF(), 0);
+    emit repaint(Stage::timeRect(size, m_time.deviceIndependentSize().toSize()));
 }
