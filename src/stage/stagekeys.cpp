@@ -174,14 +174,14 @@ void StageWindow::wheelEvent(QWheelEvent *event)
 void StageWindow::pageBy(int pages)
 {
     // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
-    m_roll.page(now(), pages, (m_settings.lines - 1) * m_text.rowHeight());
+    m_roll.page(now(), pages, (m_settings.lines - 1) * m_layout.text().rowHeight());
     stageMoved();
 }
 
 void StageWindow::stepLines(double t, int lines)
 {
     m_lastLineStep = t;
-    m_roll.page(t, lines, m_text.rowHeight());
+    m_roll.page(t, lines, m_layout.text().rowHeight());
     stageMoved();
 }
 
@@ -231,7 +231,7 @@ void StageWindow::toggleRoll()
         tell("Count-in stopped");
         return;
     }
-    if (!m_roll.rollingAt(t) && m_roll.positionAt(t) >= m_text.map().end()) {
+    if (!m_roll.rollingAt(t) && m_roll.positionAt(t) >= m_layout.map().end()) {
         refuse("End of the song: Home goes to the top");
         return;
     }
@@ -289,7 +289,7 @@ void StageWindow::drawWhatComesNext()
     if (next.isEmpty())
         return;
     QFont type("Liberation Sans");
-    type.setPixelSize(std::max(1, m_text.rowHeight() / 2));
+    type.setPixelSize(std::max(1, m_layout.text().rowHeight() / 2));
     const qreal dpr = devicePixelRatioF();
     const QSize size = QFontMetrics(type).size(Qt::TextSingleLine, next).boundedTo(this->size());
     m_next = QImage(size * dpr, QImage::Format_ARGB32_Premultiplied);

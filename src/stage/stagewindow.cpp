@@ -23,7 +23,7 @@
 
 StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_pad(pad), m_document(pad->document()),
-      m_settings(settings), m_roll(1, 0), m_clock(m_frames, m_roll, m_text, *this, m_settings)
+      m_settings(settings), m_layout(m_document), m_roll(1, 0), m_clock(m_frames, m_roll, m_layout.text(), *this, m_settings)
 {
     OtherProgram::mark(this); // the performer's view: coming back from it is coming back from elsewhere
     Stage::installAccessible();
@@ -40,8 +40,7 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     setPalette(p);
     m_roll.setPace(0, m_settings.pace);
     connect(&m_frames, &StageFrames::due, this, &StageWindow::frame);
-    m_layOutLater.setSingleShot(true);
-    connect(&m_layOutLater, &QTimer::timeout, this, &StageWindow::layOutSlice);
+    connect(&m_layout, &StageLayout::sliceDue, this, &StageWindow::layOutSlice);
     m_valueTimer.setSingleShot(true);
     connect(&m_valueTimer, &QTimer::timeout, this, [this] {
         forgetQr();
@@ -99,7 +98,7 @@ void StageWindow::open(const QString &screen)
     }
     // Laid out once, at the screen's size.
     applyGeometry(s->geometry().size());
-    if (m_stale)
+    if (m_layout.stale())
         relayout();
     // The pad's place at this moment.
     setStageLeads(false);
@@ -168,7 +167,7 @@ void StageWindow::hideEvent(QHideEvent *event)
     m_keeper.keepNow(); // no frames now: what waits goes to the disk
     m_pad->setFocusMovesView(true);
     m_frames.stop();
-    m_layOutLater.stop(); // the text may change while hidden: laid out again at the next opening
+    m_layout.stopLater(); // the text may change while hidden: laid out again at the next opening
     m_roll.pause(now());
     setStageLeads(false);
     m_clock.stopCountIn();
@@ -193,7 +192,7 @@ void StageWindow::padTicked()
     const double t = now();
     const bool moved = std::exchange(m_padJumped, false); // by this tick: a glide, not a jump
     // At the roll's end the pad's last lines are still below the reading line: the glide runs out to the stage's end.
-    const LineMap &map = m_text.map();
+    const LineMap &map = m_layout.map();
     m_glide.tick(t, padPosition()->value(), m_pad->tickMilliseconds() / 1000.0,
                  LineMap::padOf(map.placeAt(map.end()), LyricPadEdit::LineHeight));
     if (!moved) {
@@ -230,7 +229,7 @@ void StageWindow::setStageLeads(bool leads)
 
 double StageWindow::yOfPad(double padPosition) const
 {
-    return m_text.map().yOf(LineMap::placeOfPad(padPosition, LyricPadEdit::LineHeight));
+    return m_layout.map().yOf(LineMap::placeOfPad(padPosition, LyricPadEdit::LineHeight));
 }
 
 void StageWindow::wake()
@@ -252,7 +251,7 @@ void StageWindow::frame()
     if (padJumped || !m_stageLeads)
         m_roll.moveTo(t, yOfPad(m_glide.placeAt(t)));
     // Whatever comes into view, or near it, laid out before it is drawn.
-    layOutAround(m_text.map().placeAt(m_roll.positionAt(t)));
+    layOutAround(m_layout.map().placeAt(m_roll.positionAt(t)));
     const bool rolling = m_roll.rollingAt(t);
     const double y = m_roll.positionAt(t);
     if (m_stageLeads)
@@ -274,7 +273,7 @@ void StageWindow::frame()
 // The pad's view goes with the stage's roll, as a hand scroll would take it.
 void StageWindow::moveThePad(double y)
 {
-    const int value = int(std::lround(LineMap::padOf(m_text.map().placeAt(y), LyricPadEdit::LineHeight)));
+    const int value = int(std::lround(LineMap::padOf(m_layout.map().placeAt(y), LyricPadEdit::LineHeight)));
     m_glide.jump(value); // the pad's next tick glides on from here
     if (value == padPosition()->value())
         return;
@@ -301,7 +300,7 @@ void StageWindow::scrollTo(int offset)
         // The marks in the margins, the count-in's figure and a QR code stand still: drawn again where
         // the scroll took them and where they stand.
         QRegion strips(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
-        const auto [left, right] = Stage::ReadingMarks::places(width(), y, m_text.rowHeight(), m_text.margin());
+        const auto [left, right] = Stage::ReadingMarks::places(width(), y, m_layout.text().rowHeight(), m_layout.text().margin());
         strips += onScreen(left.adjusted(0, -std::abs(d), 0, std::abs(d)));
         strips += onScreen(right.adjusted(0, -std::abs(d), 0, std::abs(d)));
         if (!m_clock.countFigure().isNull())
@@ -317,7 +316,7 @@ void StageWindow::scrollTo(int offset)
 // Told only when the line changes, not at every frame: each event costs the accessibility bridge a message.
 void StageWindow::updateReadingLine()
 {
-    const int line = int(m_text.map().placeAt(m_offset).line) + 1;
+    const int line = int(m_layout.map().placeAt(m_offset).line) + 1;
     if (line == m_readingLine)
         return;
     m_readingLine = line;
@@ -352,7 +351,7 @@ void StageWindow::paintEvent(QPaintEvent *event)
     scene.count = m_clock.countFigure().isNull() ? nullptr : &m_clock.countFigure();
     scene.time = m_clock.time().isNull() ? nullptr : &m_clock.time();
     scene.progress = m_clock.progressWidth() < 0 ? -1 : m_clock.progressWidth() / double(std::max(1, width()));
-    Stage::paint(painter, event->region(), m_text, scene);
+    Stage::paint(painter, event->region(), m_layout.text(), scene);
 }
 
 void StageWindow::setBand(StageBand *band)
@@ -403,7 +402,7 @@ void StageWindow::sendPlace(bool always)
     if (!m_link.running())
         return;
     const double t = now();
-    const LineMap &map = m_text.map();
+    const LineMap &map = m_layout.map();
     const LineMap::Place place = map.placeAt(m_offset); // where it is drawn, as the frame found it
     // The stage's own roll goes at its pace in rows, over this line's rows; the pad's roll at its
     // pace in the pad's lines, each a file line.
@@ -422,4 +421,88 @@ void StageWindow::sendPlace(bool always)
     sent.rolling = m_roll.rollingAt(t) || m_pad->rolling();
     sent.pace = m_roll.pace();
     m_link.sendPlace(sent, m_readingLine, always);
+}
+
+void StageWindow::relayout()
+{
+    const LineMap::Place place = m_layout.map().placeAt(m_roll.positionAt(now()));
+    m_layout.readAll();
+    placeChanged(place);
+}
+
+void StageWindow::textChanged(int position, int /*removed*/, int added)
+{
+    m_link.textChanged(); // hidden or not: the band sees what the pad holds
+    if (!isVisible()) {
+        m_layout.markStale();
+        return;
+    }
+    const LineMap::Place place = m_layout.map().placeAt(m_roll.positionAt(now()));
+    // The whole text replaced (Show): the pad leads again, as after its own Show.
+    if (m_layout.readChange(position, added) && m_stageLeads) {
+        m_roll.pause(now());
+        setStageLeads(false);
+    }
+    placeChanged(place);
+}
+
+namespace {
+// A slice of the laying out that waits: short enough that a frame or a key is hardly held up.
+constexpr int kSliceMs = 4;
+} // namespace
+
+// Laid out again: the stage stays at the same place of the text, or goes to the pad's when it follows the pad.
+// What shows there is laid out now, the rest after, from the event loop.
+void StageWindow::placeChanged(LineMap::Place place)
+{
+    layOutAround(place);
+    const double t = now();
+    m_roll.laidOut(t, m_layout.map().yOf(place), m_layout.map().end());
+    m_offset = int(std::lround(m_roll.positionAt(t)));
+    updateReadingLine();
+    update();
+    wake();
+    m_layout.layOutLater();
+}
+
+// What can show with place at the reading line, and a screen's worth more above and below it, laid out.
+void StageWindow::layOutAround(LineMap::Place place)
+{
+    while (const auto waiting = m_layout.waitingAround(place, m_settings.lines))
+        layOut(waiting->first, waiting->second, QDeadlineTimer::Forever);
+}
+
+// Lays out the lines waiting in [first, last) until the deadline. Nothing that shows moves: they are not
+// among what is drawn, and what is drawn and the stage's place go with the lines above them.
+void StageWindow::layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline)
+{
+    const LineMap &map = m_layout.map();
+    const double t = now();
+    const LineMap::Place place = map.placeAt(m_roll.positionAt(t));
+    const std::size_t shown = map.placeAt(m_offset).line;
+    const double shownTop = map.top(shown);
+    m_layout.layOut(first, last, deadline);
+    m_offset += int(std::lround(map.top(shown) - shownTop));
+    m_roll.laidOut(t, map.yOf(place), map.end());
+}
+
+// The lines that wait, from the stage's place on, then those above it.
+void StageWindow::layOutSlice()
+{
+    const LineMap &map = m_layout.map();
+    const std::size_t next = map.nextEstimated(map.placeAt(m_offset).line);
+    if (next >= map.lineCount())
+        return;
+    layOut(next, map.lineCount(), QDeadlineTimer(kSliceMs, Qt::PreciseTimer));
+    m_layout.layOutLater();
+}
+
+void StageWindow::applyGeometry(QSize size)
+{
+    const double t = now();
+    const LineMap::Place place = m_layout.map().placeAt(m_roll.positionAt(t));
+    m_layout.setGeometry(size, m_settings);
+    m_roll.setRowHeight(t, m_layout.text().rowHeight());
+    drawWhatComesNext();
+    placeChanged(place);
 }

@@ -12,10 +12,9 @@
 #include "stage/stagebandlink.h"
 #include "stage/stageclock.h"
 #include "stage/stageframes.h"
+#include "stage/stagelayout.h"
 #include "stage/stagesettings.h"
-#include "stage/stagetext.h"
 
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -42,11 +41,11 @@ public:
     // What the stage stands at: the 1-based file line at the reading line.
     int readingLine() const { return m_readingLine; }
     // The lines to read (a final empty line after the last line break is none).
-    int lineCount() const { return m_text.readLineCount(); }
+    int lineCount() const { return m_layout.text().readLineCount(); }
     // Where the lines fall, laid out or (while the rest waits) estimated.
-    const LineMap &map() const { return m_text.map(); }
+    const LineMap &map() const { return m_layout.map(); }
     // How many rows it has drawn into pictures: for the tests of the pictures kept.
-    int rowsDrawn() const { return m_text.rowsDrawn(); }
+    int rowsDrawn() const { return m_layout.text().rowsDrawn(); }
     // Where the reading line is on the (unmirrored) picture.
     int readingY() const;
     const Stage::Settings &settings() const override { return m_settings; }
@@ -86,7 +85,7 @@ private:
     // S: full screen on the next screen, which is kept.
     void nextScreen();
 
-    // The text and the layout.
+    // The text laid out again, at the same place of it.
     void textChanged(int position, int removed, int added);
     void relayout();
     void applyGeometry(QSize size);
@@ -165,11 +164,9 @@ private:
     QTextDocument *m_document;
     Stage::Settings m_settings;
     SettingsKeeper m_keeper; // writes m_settings once they change, never in a frame's way
-    StageText m_text;
+    StageLayout m_layout;
     StageRoll m_roll; // the stage's place, whoever leads
     QPointer<QScreen> m_screen;
-    bool m_stale = true; // the text changed while hidden
-    QTimer m_layOutLater; // the lines that do not show yet, a slice at a time
 
     StageFrames m_frames;
     int m_offset = 0;
