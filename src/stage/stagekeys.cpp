@@ -47,13 +47,13 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         return;
     // A presenter remote's "start" (F5, Shift+F5) goes on from where the singer is, never from the top.
     case Qt::Key_F5:
-        if (!m_roll.rollingAt(t) && !countingIn())
+        if (!m_motion.roll().rollingAt(t) && !countingIn())
             toggleRoll();
         return;
     case Qt::Key_F6:
         if (m_pad->rolling())
             m_pad->pauseOrResume();
-        else if (m_roll.rollingAt(t))
+        else if (m_motion.roll().rollingAt(t))
             toggleRoll();
         return;
     case Qt::Key_Plus:
@@ -61,13 +61,13 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         if (ctrl)
             setLines(m_settings.lines - 1);
         else
-            setPace(StageRoll::nextPace(m_roll.pace()));
+            setPace(StageRoll::nextPace(m_motion.roll().pace()));
         return;
     case Qt::Key_Minus:
         if (ctrl)
             setLines(m_settings.lines + 1);
         else
-            setPace(StageRoll::previousPace(m_roll.pace()));
+            setPace(StageRoll::previousPace(m_motion.roll().pace()));
         return;
     default:
         break;
@@ -87,7 +87,7 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
                 stepLines(t, event->key() == Qt::Key_Down ? 1 : -1);
             break;
         }
-        setPace(event->key() == Qt::Key_Up ? StageRoll::nextPace(m_roll.pace()) : StageRoll::previousPace(m_roll.pace()));
+        setPace(event->key() == Qt::Key_Up ? StageRoll::nextPace(m_motion.roll().pace()) : StageRoll::previousPace(m_motion.roll().pace()));
         break;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
@@ -95,7 +95,7 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
             songStep(event->key() == Qt::Key_PageDown ? 1 : -1);
             break;
         }
-        pageBy(event->key() == Qt::Key_PageDown ? 1 : -1);
+        m_motion.pageBy(event->key() == Qt::Key_PageDown ? 1 : -1);
         break;
     case Qt::Key_Right:
     case Qt::Key_N:
@@ -106,8 +106,7 @@ void StageWindow::keyPressEvent(QKeyEvent *event)
         songStep(-1);
         break;
     case Qt::Key_Home:
-        m_roll.home(t);
-        stageMoved();
+        m_motion.home();
         break;
     case Qt::Key_M:
         stepMirror();
@@ -171,18 +170,10 @@ void StageWindow::wheelEvent(QWheelEvent *event)
         stepLines(now(), -notches); // the wheel turned away from the reader: the text goes on
 }
 
-void StageWindow::pageBy(int pages)
-{
-    // The stage's height less one line, in whole lines: a page turn lands on a line as the last one did.
-    m_roll.page(now(), pages, (m_settings.lines - 1) * m_layout.text().rowHeight());
-    stageMoved();
-}
-
 void StageWindow::stepLines(double t, int lines)
 {
     m_lastLineStep = t;
-    m_roll.page(t, lines, m_layout.text().rowHeight());
-    stageMoved();
+    m_motion.stepLines(t, lines);
 }
 
 void StageWindow::stepCountIn()
@@ -204,18 +195,8 @@ void StageWindow::countedIn()
 {
     if (m_pad->rolling())
         return; // the pad's roll took the lead meanwhile
-    m_roll.start(now());
-    stageMoved();
+    m_motion.start();
     describe();
-}
-
-// Moved by the stage's own keys: it leads, and the pad goes with it.
-void StageWindow::stageMoved()
-{
-    setStageLeads(true);
-    m_padJumped = false; // what the pad did before is overtaken
-    wake();
-    frame();
 }
 
 void StageWindow::toggleRoll()
@@ -231,16 +212,15 @@ void StageWindow::toggleRoll()
         tell("Count-in stopped");
         return;
     }
-    if (!m_roll.rollingAt(t) && m_roll.positionAt(t) >= m_layout.map().end()) {
+    if (!m_motion.roll().rollingAt(t) && m_motion.roll().positionAt(t) >= m_layout.map().end()) {
         refuse("End of the song: Home goes to the top");
         return;
     }
-    if (!m_roll.rollingAt(t) && m_settings.countIn > 0) {
+    if (!m_motion.roll().rollingAt(t) && m_settings.countIn > 0) {
         m_clock.startCountIn();
         return;
     }
-    m_roll.toggle(now());
-    stageMoved();
+    m_motion.toggle();
     describe();
 }
 
@@ -262,12 +242,11 @@ void StageWindow::songStep(int step)
         break;
     }
     const double t = now();
-    const double was = m_roll.positionAt(t);
+    const double was = m_motion.roll().positionAt(t);
     const QString title = m_pad->title(move.title);
     if (!m_pad->show(move.title)) {
         // The main window has said why; the singer stays on the song and the line they had.
-        m_padJumped = false;
-        moveThePad(was);
+        m_motion.stayAt(was);
         drawWhatComesNext(); // the set has gone on past it
         update();
         refuse("Cannot open the lyric of " + isolated(title), kSetMessageMs);
@@ -304,14 +283,14 @@ void StageWindow::drawWhatComesNext()
 void StageWindow::songShown()
 {
     m_clock.stopCountIn();
-    m_roll.resetRolled(now()); // the time shown is the new song's
+    m_motion.resetRolled(); // the time shown is the new song's
     drawWhatComesNext();
     update();
     const std::optional<SongMemory::Song> song = m_settings.songs.recall(m_pad->songFile());
     if (!song)
         return; // a song never on the stage takes the values last set
-    m_roll.setPace(now(), song->pace);
-    m_settings.pace = m_roll.pace();
+    m_motion.setPace(song->pace);
+    m_settings.pace = m_motion.roll().pace();
     if (song->lines != m_settings.lines) {
         m_settings.lines = song->lines;
         if (isVisible()) {
@@ -332,11 +311,11 @@ void StageWindow::rememberSong()
 
 void StageWindow::setPace(int pace)
 {
-    m_roll.setPace(now(), pace);
-    m_settings.pace = m_roll.pace();
+    m_motion.setPace(pace);
+    m_settings.pace = m_motion.roll().pace();
     rememberSong();
     m_keeper.keep(m_settings);
-    tell(QString("%1 lines per minute").arg(m_roll.pace()));
+    tell(QString("%1 lines per minute").arg(m_motion.roll().pace()));
     describe();
 }
 
@@ -362,11 +341,9 @@ void StageWindow::stepMirror()
 void StageWindow::toggleBlack()
 {
     m_blackedOut = !m_blackedOut;
-    if (m_blackedOut)
+    if (m_blackedOut) {
         m_clock.stopCountIn();
-    if (m_blackedOut && m_roll.rollingAt(now())) {
-        m_roll.pause(now());
-        m_padJumped = false;
+        m_motion.pause();
     }
     update();
     describe();
@@ -391,12 +368,12 @@ void StageWindow::describe()
 {
     // Who leads, then the settings; what the value line says comes first while it shows.
     const double t = now();
-    const QString leads = m_roll.rollingAt(t)       ? QString("rolling")
+    const QString leads = m_motion.roll().rollingAt(t) ? QString("rolling")
                           : m_clock.countIn().countingAt(t) ? QString("counting in, %1").arg(m_clock.countIn().figureAt(t))
                           : m_pad->rolling()        ? QString("following the lyric pad's roll")
                                                     : QString("paused");
     const QString state = QString("%1 lines per minute, %2, %3 lines on the stage, mirror %4, count-in %5")
-                              .arg(m_roll.pace())
+                              .arg(m_motion.roll().pace())
                               .arg(leads)
                               .arg(m_settings.lines)
                               .arg(Stage::mirrorName(m_settings.mirror))
@@ -475,16 +452,16 @@ void StageWindow::ledFromPhone(StageBand::Command command)
         toggleRoll();
         break;
     case StageBand::Command::Slower:
-        setPace(StageRoll::previousPace(m_roll.pace()));
+        setPace(StageRoll::previousPace(m_motion.roll().pace()));
         break;
     case StageBand::Command::Faster:
-        setPace(StageRoll::nextPace(m_roll.pace()));
+        setPace(StageRoll::nextPace(m_motion.roll().pace()));
         break;
     case StageBand::Command::PageBack:
-        pageBy(-1);
+        m_motion.pageBy(-1);
         break;
     case StageBand::Command::PageOn:
-        pageBy(1);
+        m_motion.pageBy(1);
         break;
     case StageBand::Command::PreviousSong:
         songStep(-1);

@@ -13,17 +13,16 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QWindow>
 
 #include <cmath>
-#include <utility>
 
 StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_pad(pad), m_document(pad->document()),
-      m_settings(settings), m_layout(m_document), m_roll(1, 0), m_clock(m_frames, m_roll, m_layout.text(), *this, m_settings)
+      m_settings(settings), m_layout(m_document), m_motion(pad, m_layout, m_settings),
+      m_clock(m_motion.frames(), m_motion.roll(), m_layout.text(), *this, m_settings)
 {
     OtherProgram::mark(this); // the performer's view: coming back from it is coming back from elsewhere
     Stage::installAccessible();
@@ -38,9 +37,13 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     QPalette p = palette();
     p.setColor(QPalette::Window, Stage::paper(m_settings.colours));
     setPalette(p);
-    m_roll.setPace(0, m_settings.pace);
-    connect(&m_frames, &StageFrames::due, this, &StageWindow::frame);
-    connect(&m_layout, &StageLayout::sliceDue, this, &StageWindow::layOutSlice);
+    connect(&m_motion, &StageMotion::movedBy, this, &StageWindow::scrollBy);
+    connect(&m_motion, &StageMotion::relaidOut, this, [this] {
+        updateReadingLine();
+        update();
+    });
+    connect(&m_motion, &StageMotion::leadChanged, this, &StageWindow::describe);
+    connect(&m_motion, &StageMotion::padRollMoving, this, [this] { sendPlace(); });
     m_valueTimer.setSingleShot(true);
     connect(&m_valueTimer, &QTimer::timeout, this, [this] {
         forgetQr();
@@ -54,18 +57,11 @@ StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     connect(&m_clock, &StageClock::countedIn, this, &StageWindow::countedIn);
 
     connect(m_document, &QTextDocument::contentsChange, this, &StageWindow::textChanged);
-    connect(padPosition(), &QScrollBar::valueChanged, this, &StageWindow::padMoved);
-    connect(pad, &StagePad::ticked, this, &StageWindow::padTicked);
     connect(pad, &StagePad::rollPressed, this, &StageWindow::padRollStarted);
     connect(pad, &StagePad::songShown, this, &StageWindow::songShown);
     connect(qApp, &QGuiApplication::screenRemoved, this, &StageWindow::screenRemoved);
     connect(qApp, &QGuiApplication::screenAdded, this, &StageWindow::screenAdded);
     describe();
-}
-
-QScrollBar *StageWindow::padPosition() const
-{
-    return m_pad->position();
 }
 
 StageWindow::~StageWindow()
@@ -84,7 +80,7 @@ int StageWindow::readingY() const
 
 bool StageWindow::rolling() const
 {
-    return m_roll.rollingAt(now());
+    return m_motion.roll().rollingAt(now());
 }
 
 void StageWindow::open(const QString &screen)
@@ -99,13 +95,12 @@ void StageWindow::open(const QString &screen)
     // Laid out once, at the screen's size.
     applyGeometry(s->geometry().size());
     if (m_layout.stale())
-        relayout();
+        m_motion.relayout();
     // The pad's place at this moment.
-    setStageLeads(false);
-    m_padJumped = true;
+    m_motion.followThePad();
     placeOn(s);
     m_pad->setFocusMovesView(false);
-    frame();
+    m_motion.frame();
     showFullScreen();
     raise();
     activateWindow();
@@ -119,7 +114,7 @@ void StageWindow::placeOn(QScreen *screen)
     setGeometry(screen->geometry());
     if (isVisible())
         showFullScreen();
-    m_frames.setRefreshRate(screen->refreshRate()); // a frame at the screen's own pace
+    m_motion.setRefreshRate(screen->refreshRate()); // a frame at the screen's own pace
 }
 
 void StageWindow::screenRemoved(QScreen *screen)
@@ -161,15 +156,19 @@ void StageWindow::resizeEvent(QResizeEvent *event)
     applyGeometry(size());
 }
 
+void StageWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_motion.setShown(isVisible());
+}
+
 void StageWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    m_motion.setShown(isVisible());
     m_keeper.keepNow(); // no frames now: what waits goes to the disk
     m_pad->setFocusMovesView(true);
-    m_frames.stop();
-    m_layout.stopLater(); // the text may change while hidden: laid out again at the next opening
-    m_roll.pause(now());
-    setStageLeads(false);
+    m_motion.stop();
     m_clock.stopCountIn();
     m_clock.showTime();
     if (m_settingsWindow)
@@ -177,115 +176,16 @@ void StageWindow::hideEvent(QHideEvent *event)
     describe();
 }
 
-// The pad's view moved: by the stage's roll, or from elsewhere (a hand scroll, Show, the pad's roll).
-void StageWindow::padMoved()
-{
-    if (m_movingPad)
-        return;
-    m_padJumped = true;
-    wake();
-}
-
-// Just after the pad's roll ticked: the stage glides to where it moved the view, over the next tick.
-void StageWindow::padTicked()
-{
-    const double t = now();
-    const bool moved = std::exchange(m_padJumped, false); // by this tick: a glide, not a jump
-    // At the roll's end the pad's last lines are still below the reading line: the glide runs out to the stage's end.
-    const LineMap &map = m_layout.map();
-    m_glide.tick(t, padPosition()->value(), m_pad->tickMilliseconds() / 1000.0,
-                 LineMap::padOf(map.placeAt(map.end()), LyricPadEdit::LineHeight));
-    if (!moved) {
-        describe(); // the stage no longer follows a roll
-        wake();
-        return;
-    }
-    sendPlace(); // the first tick of the pad's roll: it moves now
-    if (m_stageLeads) {
-        m_roll.padRollStarted(t);
-        setStageLeads(false);
-    }
-    wake();
-}
-
 void StageWindow::padRollStarted()
 {
     if (m_pad->rolling())
         m_clock.stopCountIn(); // the pad's roll leads: no count for a roll of the stage's own
     describe();
-    if (!m_pad->rolling() || !m_stageLeads)
-        return;
-    m_roll.padRollStarted(now());
-    setStageLeads(false);
-    m_padJumped = true;
-    wake();
+    m_motion.padRollStarted();
 }
 
-void StageWindow::setStageLeads(bool leads)
+void StageWindow::scrollBy(int d)
 {
-    m_stageLeads = leads;
-    m_pad->setCaretMovesView(!leads); // an edit while the stage leads holds no one back
-}
-
-double StageWindow::yOfPad(double padPosition) const
-{
-    return m_layout.map().yOf(LineMap::placeOfPad(padPosition, LyricPadEdit::LineHeight));
-}
-
-void StageWindow::wake()
-{
-    if (isVisible())
-        m_frames.wake();
-}
-
-void StageWindow::frame()
-{
-    const double t = now();
-    const bool padJumped = std::exchange(m_padJumped, false);
-    if (padJumped) {
-        m_glide.jump(padPosition()->value()); // by hand, Show or an edit: there at once
-        if (!m_roll.rollingAt(t))
-            setStageLeads(false); // a paused stage follows the pad again
-    }
-    // The pad leads, or moved last: a hand scroll during the stage's roll, which goes on from there.
-    if (padJumped || !m_stageLeads)
-        m_roll.moveTo(t, yOfPad(m_glide.placeAt(t)));
-    // Whatever comes into view, or near it, laid out before it is drawn.
-    layOutAround(m_layout.map().placeAt(m_roll.positionAt(t)));
-    const bool rolling = m_roll.rollingAt(t);
-    const double y = m_roll.positionAt(t);
-    if (m_stageLeads)
-        moveThePad(y);
-    scrollTo(int(std::lround(y)));
-    if (rolling != m_wasRolling) {
-        m_wasRolling = rolling;
-        describe();
-    }
-    if (!rolling && !m_glide.glidingAt(t) && !m_padJumped) {
-        m_frames.stop(); // nothing moves: no frames, no work
-        return;
-    }
-    // The stage's own roll draws its next frame once that shows the next pixel, never sooner
-    // than the screen's next frame: no frame that moves nothing, nor a gap of two.
-    m_frames.next(t, m_stageLeads && rolling ? m_roll.nextPixelAt(t) : t);
-}
-
-// The pad's view goes with the stage's roll, as a hand scroll would take it.
-void StageWindow::moveThePad(double y)
-{
-    const int value = int(std::lround(LineMap::padOf(m_layout.map().placeAt(y), LyricPadEdit::LineHeight)));
-    m_glide.jump(value); // the pad's next tick glides on from here
-    if (value == padPosition()->value())
-        return;
-    m_movingPad = true;
-    padPosition()->setValue(value);
-    m_movingPad = false;
-}
-
-void StageWindow::scrollTo(int offset)
-{
-    const int d = offset - m_offset;
-    m_offset = offset;
     updateReadingLine();
     if (d == 0 || !isVisible())
         return;
@@ -316,7 +216,7 @@ void StageWindow::scrollTo(int offset)
 // Told only when the line changes, not at every frame: each event costs the accessibility bridge a message.
 void StageWindow::updateReadingLine()
 {
-    const int line = int(m_layout.map().placeAt(m_offset).line) + 1;
+    const int line = int(m_layout.map().placeAt(m_motion.offset()).line) + 1;
     if (line == m_readingLine)
         return;
     m_readingLine = line;
@@ -343,7 +243,7 @@ void StageWindow::paintEvent(QPaintEvent *event)
             painter.fillRect(r, Qt::black);
         return;
     }
-    Stage::Scene scene{size(), m_offset, m_settings.mirror, m_value, font(), &m_next};
+    Stage::Scene scene{size(), m_motion.offset(), m_settings.mirror, m_value, font(), &m_next};
     scene.qr = &m_qr;
     scene.reading = Stage::readingFraction(m_settings.reading);
     scene.colours = m_settings.colours;
@@ -403,31 +303,25 @@ void StageWindow::sendPlace(bool always)
         return;
     const double t = now();
     const LineMap &map = m_layout.map();
-    const LineMap::Place place = map.placeAt(m_offset); // where it is drawn, as the frame found it
+    const LineMap::Place place = map.placeAt(m_motion.offset()); // where it is drawn, as the frame found it
     // The stage's own roll goes at its pace in rows, over this line's rows; the pad's roll at its
     // pace in the pad's lines, each a file line.
     double linesPerSecond = 0;
-    if (m_roll.rollingAt(t)) {
+    const StageRoll &roll = m_motion.roll();
+    if (roll.rollingAt(t)) {
         constexpr double h = 0.01;
         const double lineHeight = map.top(place.line + 1) - map.top(place.line); // 0 while there is no text
         if (lineHeight > 0)
-            linesPerSecond = std::max(0.0, m_roll.positionAt(t + h) - m_roll.positionAt(t)) / h / lineHeight;
-    } else if (m_pad->rolling() && !m_stageLeads) {
-        linesPerSecond = std::max(0.0, m_glide.paceAt(t)) / LyricPadEdit::LineHeight;
+            linesPerSecond = std::max(0.0, roll.positionAt(t + h) - roll.positionAt(t)) / h / lineHeight;
+    } else if (m_pad->rolling() && !m_motion.stageLeads()) {
+        linesPerSecond = std::max(0.0, m_motion.glide().paceAt(t)) / LyricPadEdit::LineHeight;
     }
     StageBand::Place sent;
     sent.line = double(place.line) + 1 + place.fraction;
     sent.linesPerSecond = linesPerSecond;
-    sent.rolling = m_roll.rollingAt(t) || m_pad->rolling();
-    sent.pace = m_roll.pace();
+    sent.rolling = roll.rollingAt(t) || m_pad->rolling();
+    sent.pace = roll.pace();
     m_link.sendPlace(sent, m_readingLine, always);
-}
-
-void StageWindow::relayout()
-{
-    const LineMap::Place place = m_layout.map().placeAt(m_roll.positionAt(now()));
-    m_layout.readAll();
-    placeChanged(place);
 }
 
 void StageWindow::textChanged(int position, int /*removed*/, int added)
@@ -437,72 +331,11 @@ void StageWindow::textChanged(int position, int /*removed*/, int added)
         m_layout.markStale();
         return;
     }
-    const LineMap::Place place = m_layout.map().placeAt(m_roll.positionAt(now()));
-    // The whole text replaced (Show): the pad leads again, as after its own Show.
-    if (m_layout.readChange(position, added) && m_stageLeads) {
-        m_roll.pause(now());
-        setStageLeads(false);
-    }
-    placeChanged(place);
-}
-
-namespace {
-// A slice of the laying out that waits: short enough that a frame or a key is hardly held up.
-constexpr int kSliceMs = 4;
-} // namespace
-
-// Laid out again: the stage stays at the same place of the text, or goes to the pad's when it follows the pad.
-// What shows there is laid out now, the rest after, from the event loop.
-void StageWindow::placeChanged(LineMap::Place place)
-{
-    layOutAround(place);
-    const double t = now();
-    m_roll.laidOut(t, m_layout.map().yOf(place), m_layout.map().end());
-    m_offset = int(std::lround(m_roll.positionAt(t)));
-    updateReadingLine();
-    update();
-    wake();
-    m_layout.layOutLater();
-}
-
-// What can show with place at the reading line, and a screen's worth more above and below it, laid out.
-void StageWindow::layOutAround(LineMap::Place place)
-{
-    while (const auto waiting = m_layout.waitingAround(place, m_settings.lines))
-        layOut(waiting->first, waiting->second, QDeadlineTimer::Forever);
-}
-
-// Lays out the lines waiting in [first, last) until the deadline. Nothing that shows moves: they are not
-// among what is drawn, and what is drawn and the stage's place go with the lines above them.
-void StageWindow::layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline)
-{
-    const LineMap &map = m_layout.map();
-    const double t = now();
-    const LineMap::Place place = map.placeAt(m_roll.positionAt(t));
-    const std::size_t shown = map.placeAt(m_offset).line;
-    const double shownTop = map.top(shown);
-    m_layout.layOut(first, last, deadline);
-    m_offset += int(std::lround(map.top(shown) - shownTop));
-    m_roll.laidOut(t, map.yOf(place), map.end());
-}
-
-// The lines that wait, from the stage's place on, then those above it.
-void StageWindow::layOutSlice()
-{
-    const LineMap &map = m_layout.map();
-    const std::size_t next = map.nextEstimated(map.placeAt(m_offset).line);
-    if (next >= map.lineCount())
-        return;
-    layOut(next, map.lineCount(), QDeadlineTimer(kSliceMs, Qt::PreciseTimer));
-    m_layout.layOutLater();
+    m_motion.textChanged(position, added);
 }
 
 void StageWindow::applyGeometry(QSize size)
 {
-    const double t = now();
-    const LineMap::Place place = m_layout.map().placeAt(m_roll.positionAt(t));
-    m_layout.setGeometry(size, m_settings);
-    m_roll.setRowHeight(t, m_layout.text().rowHeight());
+    m_motion.resize(size);
     drawWhatComesNext();
-    placeChanged(place);
 }

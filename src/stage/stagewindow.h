@@ -2,17 +2,15 @@
 // The stage: the lyric pad's text full screen for the performer, white on
 // black, large, mirrored if need be, following the pad's view or rolling it
 // at a singer's pace. Closing it only hides it.
-#include "core/padglide.h"
 #include "core/setpedal.h"
-#include "core/stageroll.h"
 #include "stage/settingskeeper.h"
 #include "stage/stagelooks.h"
 #include "stage/stagemarks.h"
 #include "stage/stageband.h"
 #include "stage/stagebandlink.h"
 #include "stage/stageclock.h"
-#include "stage/stageframes.h"
 #include "stage/stagelayout.h"
+#include "stage/stagemotion.h"
 #include "stage/stagesettings.h"
 
 #include <QImage>
@@ -21,7 +19,6 @@
 #include <QWidget>
 
 class QScreen;
-class QScrollBar;
 class QTextDocument;
 class QWindow;
 class StagePad;
@@ -60,7 +57,7 @@ public:
     const QString &timeText() const { return m_clock.timeText(); }
     bool rolling() const;
     // The stage's place: pixels from the top of its text to the reading line.
-    int offset() const { return m_offset; }
+    int offset() const { return m_motion.offset(); }
     // The band view the stage tells what it shows and that phones lead it from; none (the
     // default): W and I are no keys. Given once; started here when the settings keep it on.
     void setBand(StageBand *band);
@@ -72,44 +69,29 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    double now() const { return m_frames.now(); }
-    QScrollBar *padPosition() const;
+    double now() const { return m_motion.now(); }
     void placeOn(QScreen *screen);
     void screenRemoved(QScreen *screen);
     void screenAdded(QScreen *screen);
     // S: full screen on the next screen, which is kept.
     void nextScreen();
 
-    // The text laid out again, at the same place of it.
+    // The pad's text changed: the band sees it; the stage shows it, at once or at its next opening.
     void textChanged(int position, int removed, int added);
-    void relayout();
+    // The stage's size, type size or look changed: laid out again there.
     void applyGeometry(QSize size);
-    void placeChanged(LineMap::Place place);
-    void layOutAround(LineMap::Place place);
-    void layOut(std::size_t first, std::size_t last, QDeadlineTimer deadline);
-    void layOutSlice();
-
-    // Who moves: the pad (by hand, Show, its roll) or the stage's own roll and keys.
-    void padMoved();
-    void padTicked();
     void padRollStarted();
-    void stageMoved();
-    // Whether the stage's roll or keys lead; while they do, the pad's caret moves no view.
-    void setStageLeads(bool leads);
-    // A line on (lines > 0) or back, by the stage's keys or wheel: rolling or not, it goes on from there.
+    // A line on (lines > 0) or back, by Shift+Up or Down or the wheel.
     void stepLines(double t, int lines);
-    double yOfPad(double padPosition) const;
-    void moveThePad(double y);
 
-    // Frames: only while something moves.
-    void wake();
-    void frame();
-    void scrollTo(int offset);
+    // The picture moved by d pixels at this frame: drawn again where it must be.
+    void scrollBy(int d);
     void updateReadingLine();
 
     void toggleRoll();
@@ -142,8 +124,6 @@ private:
     void applyLook();
     // A key that cannot act says why: a leader's phone then sees that, not that it led.
     void refuse(const QString &why, int milliseconds = 0);
-    // A page on (pages > 0) or back, less a line, as the page keys do.
-    void pageBy(int pages);
 
     // The band view. W: started or stopped, and kept so.
     void toggleBand();
@@ -165,22 +145,15 @@ private:
     Stage::Settings m_settings;
     SettingsKeeper m_keeper; // writes m_settings once they change, never in a frame's way
     StageLayout m_layout;
-    StageRoll m_roll; // the stage's place, whoever leads
+    StageMotion m_motion; // where the stage stands, and who moves it
     QPointer<QScreen> m_screen;
 
-    StageFrames m_frames;
-    int m_offset = 0;
     int m_wheelAngle = 0; // Ctrl+wheel's turn short of a whole notch
     int m_wheelLines = 0; // the wheel's turn short of a whole notch
     double m_lastLineStep = -1e9; // when Shift+Up or Down last moved a line
     int m_readingLine = 1;
-    bool m_wasRolling = false;
     bool m_blackedOut = false; // B or "."
-    bool m_stageLeads = false; // the stage's roll or keys moved last: the pad follows the stage
     SetPedal m_pedal;         // the song keys: the set's ends, and a warning of the pad's unsaved edits
-    PadGlide m_glide;         // the pad's place the picture shows, smoothly between the pad's ticks
-    bool m_padJumped = false; // moved since the last frame: a glide if a tick did it, else the stage goes there
-    bool m_movingPad = false; // the stage is moving the pad: not a move from elsewhere
     QString m_value;          // the value line's text, while it shows
     QImage m_next;            // "Next: TITLE" or "End of the set", drawn once: drawn again each frame it would cost a row's 5 ms
     QTimer m_valueTimer;
