@@ -1,8 +1,7 @@
 #include "stage/stageclock.h"
 
 #include "core/rolltime.h"
-#include "core/stageroll.h"
-#include "stage/stageframes.h"
+#include "stage/stagemotion.h"
 #include "stage/stagepicture.h"
 #include "stage/stagetext.h"
 
@@ -30,9 +29,9 @@ QImage picture(const QString &text, const QFont &face, const QColor &ink, const 
 }
 } // namespace
 
-StageClock::StageClock(const StageFrames &frames, const StageRoll &roll, const StageText &text, const QWidget &view,
+StageClock::StageClock(const StageMotion &motion, const StageText &text, const QWidget &view,
                        const Stage::Settings &settings)
-    : m_frames(frames), m_roll(roll), m_text(text), m_view(view), m_settings(settings)
+    : m_motion(motion), m_text(text), m_view(view), m_settings(settings)
 {
     m_countTimer.setSingleShot(true);
     m_countTimer.setTimerType(Qt::PreciseTimer);
@@ -42,7 +41,7 @@ StageClock::StageClock(const StageFrames &frames, const StageRoll &roll, const S
 
 double StageClock::now() const
 {
-    return m_frames.now();
+    return m_motion.now();
 }
 
 bool StageClock::countingIn() const
@@ -107,9 +106,10 @@ void StageClock::showTime()
         return;
     }
     const double t = now();
-    const double y = m_roll.positionAt(t), end = m_text.map().end();
-    const double left = RollTime::secondsLeft(y, end, m_text.rowHeight(), m_roll.pace());
-    const QString text = QString::fromStdString(RollTime::clock((long long)std::floor(m_roll.rolledSecondsAt(t))))
+    const StageRoll &roll = m_motion.roll();
+    const double y = roll.positionAt(t), end = m_text.map().end();
+    const double left = RollTime::secondsLeft(y, end, m_text.rowHeight(), roll.pace());
+    const QString text = QString::fromStdString(RollTime::clock((long long)std::floor(roll.rolledSecondsAt(t))))
                          + " \u00b7 " + QString::fromStdString(RollTime::clock((long long)std::ceil(left))) + " left";
     if (text != m_timeText)
         drawTime(text);

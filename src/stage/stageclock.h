@@ -12,16 +12,14 @@
 #include <QTimer>
 
 class QWidget;
-class StageFrames;
-class StageRoll;
+class StageMotion;
 class StageText;
 
 class StageClock : public QObject {
     Q_OBJECT
 public:
-    // Timed by frames' clock; the time is that of roll over text; drawn for view, in settings' colours.
-    StageClock(const StageFrames &frames, const StageRoll &roll, const StageText &text, const QWidget &view,
-               const Stage::Settings &settings);
+    // Timed by the motion's clock; the time is that of its roll over text; drawn for view, in settings' colours.
+    StageClock(const StageMotion &motion, const StageText &text, const QWidget &view, const Stage::Settings &settings);
 
     const CountIn &countIn() const { return m_countIn; }
     bool countingIn() const;
@@ -57,8 +55,7 @@ private:
     void drawCountFigure(int figure);
     void drawTime(const QString &text);
 
-    const StageFrames &m_frames;
-    const StageRoll &m_roll;
+    const StageMotion &m_motion;
     const StageText &m_text;
     const QWidget &m_view;
     const Stage::Settings &m_settings;

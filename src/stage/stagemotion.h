@@ -24,8 +24,8 @@ public:
     // Follows pad over the text laid out by layout, at the pace and lines on the stage of settings.
     StageMotion(StagePad *pad, StageLayout &layout, const Stage::Settings &settings);
 
+    // Seconds on the clock every frame and roll of the stage is timed by.
     double now() const { return m_frames.now(); }
-    const StageFrames &frames() const { return m_frames; }
     // The stage's place, whoever leads, and its own roll.
     const StageRoll &roll() const { return m_roll; }
     // The pad's place as the stage shows it while it follows the pad's roll.

@@ -22,7 +22,7 @@
 StageWindow::StageWindow(StagePad *pad, const Stage::Settings &settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_pad(pad), m_document(pad->document()),
       m_settings(settings), m_layout(m_document), m_motion(pad, m_layout, m_settings),
-      m_clock(m_motion.frames(), m_motion.roll(), m_layout.text(), *this, m_settings)
+      m_clock(m_motion, m_layout.text(), *this, m_settings)
 {
     OtherProgram::mark(this); // the performer's view: coming back from it is coming back from elsewhere
     Stage::installAccessible();

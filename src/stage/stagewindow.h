@@ -1,7 +1,9 @@
 #pragma once
 // The stage: the lyric pad's text full screen for the performer, white on
 // black, large, mirrored if need be, following the pad's view or rolling it
-// at a singer's pace. Closing it only hides it.
+// at a singer's pace. Closing it only hides it. The window paints and takes the
+// keys; where it stands and who moves it is StageMotion's, the text's layout
+// StageLayout's, the count-in and the time StageClock's.
 #include "core/setpedal.h"
 #include "stage/settingskeeper.h"
 #include "stage/stagelooks.h"
