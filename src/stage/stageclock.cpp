@@ -137,6 +137,7 @@ void StageClock::drawTime(const QString &text)
     m_timeText = text;
     QFont face("Liberation Sans");
     face.setPixelSize(std::max(1, Stage::valueRect(size).height() / 3));
-    m_time = picture(text, face, Stage::dimInk(m_settings.colours, 2 / 3.0), Qt::transparent, m_view.devicePixelRatioF(), 0);
+    m_time = picture(text, face, Stage::dimInk(m_settings.colours, 2 / 3.0), Qt::transparent,
+                     m_view.devicePixelRatioF(), 0);
     emit repaint(Stage::timeRect(size, m_time.deviceIndependentSize().toSize()));
 }

@@ -18,6 +18,13 @@ std::pair<QRect, QRect> ReadingMarks::places(int width, int rowTop, int rowHeigh
     return {QRect(x, y, across, height), QRect(width - x - across, y, across, height)};
 }
 
+int ReadingMarks::standing(int rowHeight, int margin)
+{
+    // Out to the mark's inner edge: what a glyph reaches past its margin still rolls with it.
+    const int edge = places(2 * margin, 0, rowHeight, margin).first.right() + 1;
+    return edge < margin ? edge : 0;
+}
+
 const QImage &ReadingMarks::picture(bool pointingRight, QSize size, const QColor &colour, qreal devicePixelRatio) const
 {
     Made &made = pointingRight ? m_right : m_left;
@@ -51,7 +58,10 @@ void ReadingMarks::draw(QPainter &painter, const QRect &target, const QTransform
             continue;
         // Which way it points on the screen: inwards from whichever side the mirror put it on.
         const bool onTheLeft = shown.center().x() < mirror.mapRect(places.first.united(places.second)).center().x();
+        painter.save();
+        painter.setClipRect(target, Qt::IntersectClip);
         painter.drawImage(shown.topLeft(), picture(onTheLeft, shown.size(), colour, devicePixelRatio));
+        painter.restore();
     }
 }
 

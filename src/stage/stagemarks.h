@@ -20,8 +20,12 @@ public:
     // Where the two marks stand on the unmirrored picture of a stage of width, for the row
     // from rowTop of rowHeight, with side margins of margin pixels: [0] the left one, [1] the right.
     static std::pair<QRect, QRect> places(int width, int rowTop, int rowHeight, int margin);
+    // How wide a column at each side holds nothing but the marks and the ground, for rows of
+    // rowHeight and margins of margin pixels: it stands still while the text rolls, and a frame
+    // need not draw the marks again. None where a margin too narrow puts the marks at the text.
+    static int standing(int rowHeight, int margin);
 
-    // Draws the marks that meet target (on the screen) through mirror, on a device of devicePixelRatio.
+    // Draws the marks where they meet target (on the screen) through mirror, on a device of devicePixelRatio.
     void draw(QPainter &painter, const QRect &target, const QTransform &mirror, const std::pair<QRect, QRect> &places,
               const QColor &colour, qreal devicePixelRatio) const;
 

@@ -85,6 +85,12 @@ QRect textRect(QSize size)
     return QRect(0, 0, size.width(), valueRect(size).top());
 }
 
+QRect rollingRect(QSize size, int rowHeight, int margin)
+{
+    const int standing = ReadingMarks::standing(rowHeight, margin);
+    return textRect(size).adjusted(standing, 0, -standing, 0);
+}
+
 QRect countRect(QSize stage, QSize figure)
 {
     const QRect text = textRect(stage);
@@ -157,12 +163,16 @@ void paint(QPainter &painter, const QRegion &region, const StageText &text, cons
             painter.resetTransform();
         }
     };
+    const QRect rollingOnScreen = mirror.mapRect(rollingRect(scene.size, text.rowHeight(), text.margin()));
     for (const QRect &target : region) {
         painter.setClipRect(target);
         painter.fillRect(target, ground);
-        if (const QRect shown = target & textOnScreen; !shown.isEmpty()) {
-            const QRect area = mirror.mapRect(shown);
-            painter.setClipRect(shown);
+        const QRect shown = target & textOnScreen;
+        // What rolls is clipped to where it rolls: nothing of it is left behind in the still margins.
+        if (const QRect rolling = shown & rollingOnScreen; !rolling.isEmpty()) {
+            const QRect area = mirror.mapRect(rolling);
+            if (rolling != target) // a frame's strips are inside it: no clip to set and set back
+                painter.setClipRect(rolling);
             painter.setTransform(mirror);
             text.draw(painter, originY, area.top() - originY, area.bottom() + 1 - originY, dpr);
             if (scene.next && !scene.next->isNull()) {
@@ -179,12 +189,13 @@ void paint(QPainter &painter, const QRegion &region, const StageText &text, cons
                     painter.drawImage(at.topLeft(), *scene.qr);
             }
             painter.resetTransform();
-            if (scene.marks)
-                scene.marks->draw(painter, shown, mirror, marks, ink, dpr);
             if (scene.count)
-                overlay(shown, scene.count, countRect(scene.size, scene.count->deviceIndependentSize().toSize()));
-            painter.setClipRect(target);
+                overlay(rolling, scene.count, countRect(scene.size, scene.count->deviceIndependentSize().toSize()));
+            if (rolling != target)
+                painter.setClipRect(target);
         }
+        if (scene.marks && !shown.isEmpty())
+            scene.marks->draw(painter, shown, mirror, marks, ink, dpr);
         if (target.intersects(valueOnScreen)) {
             if (!scene.value.isEmpty()) {
                 QFont font = scene.font;

@@ -43,6 +43,9 @@ int readingY(QSize size, double reading);
 QRect valueRect(QSize size);
 // Where the text shows: all above that band.
 QRect textRect(QSize size);
+// Where the text rolls, for rows of rowHeight and margins of margin pixels: the text's band but
+// for the columns at its sides that hold only the marks and the ground, which stand still.
+QRect rollingRect(QSize size, int rowHeight, int margin);
 // Where the count-in's figure of size shows: in the middle of the text.
 QRect countRect(QSize stage, QSize figure);
 // Where the time of size shows: the lower band's right corner; the progress bar, along its bottom edge.

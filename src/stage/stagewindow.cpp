@@ -192,20 +192,24 @@ void StageWindow::scrollBy(int d)
     if (std::abs(d) >= height() / 2) {
         update();
     } else {
-        // The text moves, and the value line's band below it stays; the reading line stays, so its band
-        // is drawn again.
-        scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d, onScreen(Stage::textRect(size())));
+        // The text moves between the still margins, and the value line's band below it stays; the
+        // reading line stays, so its band between the margins is drawn again.
+        const StageText &text = m_layout.text();
+        const QRect rolling = Stage::rollingRect(size(), text.rowHeight(), text.margin());
+        scroll(0, Stage::flipsVertically(m_settings.mirror) ? d : -d, onScreen(rolling));
         const int y = readingY();
         // Drawn now with the strip that came into view: no event to wait for, one flush a frame.
-        // The marks in the margins, the count-in's figure and a QR code stand still: drawn again where
-        // the scroll took them and where they stand.
-        QRegion strips(onScreen(QRect(0, y - 1 - std::max(d, 0), width(), 2 + std::abs(d))));
-        const auto [left, right] = Stage::ReadingMarks::places(width(), y, m_layout.text().rowHeight(), m_layout.text().margin());
-        strips += onScreen(left.adjusted(0, -std::abs(d), 0, std::abs(d)));
-        strips += onScreen(right.adjusted(0, -std::abs(d), 0, std::abs(d)));
+        // The count-in's figure and a QR code stand still: drawn again where the scroll took them and
+        // where they stand; so are the marks, where no margin is wide enough to hold them.
+        const auto again = [&](const QRect &still) { return onScreen(still.adjusted(0, -std::abs(d), 0, std::abs(d))); };
+        QRegion strips(onScreen(QRect(rolling.left(), y - 1 - std::max(d, 0), rolling.width(), 2 + std::abs(d))));
+        if (rolling.width() == width()) {
+            const auto [left, right] = Stage::ReadingMarks::places(width(), y, text.rowHeight(), text.margin());
+            strips += again(left);
+            strips += again(right);
+        }
         if (!m_clock.countFigure().isNull())
-            strips += onScreen(Stage::countRect(size(), m_clock.countFigure().deviceIndependentSize().toSize())
-                                   .adjusted(0, -std::abs(d), 0, std::abs(d)));
+            strips += again(Stage::countRect(size(), m_clock.countFigure().deviceIndependentSize().toSize()));
         if (!m_qr.isNull())
             strips += qrOnScreen().adjusted(0, -std::abs(d), 0, std::abs(d));
         repaint(strips);

@@ -365,6 +365,43 @@ private slots:
         QVERIFY2(largestDifference(onScreen(&unmirrored), unmirrored.grab().toImage()) <= 8, "strips misplaced");
     }
 
+    // Rolled on its own and drawn strip by strip, the stage shows what a fresh paint does, at any margin:
+    // with none the marks stand over the text and are drawn again each frame; with one, the margins stand
+    // still, and nothing that rolls (here the next title, as wide as the stage) is left behind in them.
+    void stripsMakeThePictureAtEachMargin_data()
+    {
+        QTest::addColumn<int>("margins");
+        QTest::addColumn<int>("mirror");
+        QTest::newRow("no margins") << 0 << int(Stage::Mirror::None);
+        QTest::newRow("the usual margins") << 5 << int(Stage::Mirror::None);
+        QTest::newRow("the usual margins, mirrored both ways") << 5 << int(Stage::Mirror::Both);
+        QTest::newRow("the widest margins") << 25 << int(Stage::Mirror::None);
+    }
+    void stripsMakeThePictureAtEachMargin()
+    {
+        QFETCH(int, margins);
+        QFETCH(int, mirror);
+        keep(QString("[stage]\npace=200\nmargins=%1\nmirror=%2\n")
+                 .arg(margins)
+                 .arg(Stage::mirrorName(Stage::Mirror(mirror)))
+                 .toUtf8());
+        const QString song = dir->filePath("song.txt");
+        QVERIFY(Fixture::write(song, (kBlocks + "\r\n" + kTwoRows + "\r\n" + kBlocks + "\r\n").toUtf8()));
+        RegSheet->AppendRecord("Song", QFile::encodeName(song).toStdString());
+        RegSheet->AppendRecord(std::string(200, 'W'), QFile::encodeName(song).toStdString());
+        LSheet->FormActivate();
+        StageWindow *stage = openStage();
+        QVERIFY(stage);
+        QTest::keyClick(stage, Qt::Key_N); // the first song, the long title next
+        QTRY_COMPARE(LSheet->shownTitle(), 0);
+        const int row = stage->height() / stage->settings().lines;
+        QTest::keyClick(stage, Qt::Key_Space);
+        QTRY_VERIFY(stage->offset() > 2 * row);
+        QTRY_VERIFY(!stage->rolling()); // at the song's end, the next title a row below the reading line
+        QCoreApplication::processEvents(); // the last strips painted
+        QVERIFY2(largestDifference(onScreen(stage), stage->grab().toImage()) <= 8, "strips misplaced or left behind");
+    }
+
     // M steps through the four mirrors; the description says which.
     void mirrorKey()
     {
