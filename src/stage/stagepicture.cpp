@@ -166,8 +166,9 @@ void paint(QPainter &painter, const QRegion &region, const StageText &text, cons
     const QRect rollingOnScreen = mirror.mapRect(rollingRect(scene.size, text.rowHeight(), text.margin()));
     for (const QRect &target : region) {
         painter.setClipRect(target);
-        painter.fillRect(target, ground);
         const QRect shown = target & textOnScreen;
+        if (!rollingOnScreen.contains(target)) // else the text draws its ground
+            painter.fillRect(target, ground);
         // What rolls is clipped to where it rolls: nothing of it is left behind in the still margins.
         if (const QRect rolling = shown & rollingOnScreen; !rolling.isEmpty()) {
             const QRect area = mirror.mapRect(rolling);

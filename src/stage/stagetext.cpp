@@ -267,9 +267,14 @@ void StageText::drawRow(QPainter &painter, const QTextLine &row, QPointF origin)
 
 void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const
 {
-    if (m_lines.empty() || bottom <= top)
-        return;
-    for (std::size_t i = m_map.placeAt(top).line; i < m_lines.size(); ++i) {
+    // A row of type is a picture with its ground: only what no such picture covers is filled.
+    int covered = top;
+    const auto groundTo = [&](int y) {
+        if (y > covered)
+            painter.fillRect(QRect(0, originY + covered, m_width, y - covered), m_look.paper);
+        covered = std::max(covered, y);
+    };
+    for (std::size_t i = m_lines.empty() ? 0 : m_map.placeAt(top).line; i < m_lines.size(); ++i) {
         const int lineTop = int(m_map.top(i));
         if (lineTop >= bottom)
             break;
@@ -281,9 +286,14 @@ void StageText::draw(QPainter &painter, int originY, int top, int bottom, qreal 
             if (from >= to)
                 continue;
             const QImage &picture = row(line, r, devicePixelRatio);
+            if (picture.width() < m_width * devicePixelRatio)
+                continue; // an empty row: the ground
+            groundTo(from);
             const QRect part(0, int((from - rowTop) * devicePixelRatio), picture.width(),
                              int((to - from) * devicePixelRatio));
             painter.drawImage(QRectF(0, originY + from, picture.width() / devicePixelRatio, to - from), picture, part);
+            covered = to;
         }
     }
+    groundTo(bottom);
 }

@@ -63,9 +63,9 @@ public:
     // The lines to read: a final empty line, after the text's last line break, is none.
     int readLineCount() const { return int(m_map.readLineCount()); }
 
-    // Draws, in the look's colours, the rows that meet the band [top, bottom) of the
-    // text (y from the text's top, whole pixels), with the text's top at
-    // originY on the painter, whose device has devicePixelRatio.
+    // Draws, in the look's colours, the band [top, bottom) of the text (y from the text's
+    // top, whole pixels) across the stage's width, its ground included, with the text's top
+    // at originY on the painter, whose device has devicePixelRatio.
     void draw(QPainter &painter, int originY, int top, int bottom, qreal devicePixelRatio) const;
 
     // How many rows were drawn into pictures, and the bytes of the rows' pictures kept now: for the tests of the cache.

@@ -612,13 +612,14 @@ private slots:
         StageText text;
         text.setGeometry(1000, 100);
         text.replace(0, 0, {kTwoRows, "", "short", QString(kTwoRows + ' ').repeated(2).trimmed()});
-        QImage untouched(1000, 1000, QImage::Format_RGB32);
-        untouched.fill(Qt::red);
-        QImage picture = untouched;
+        QImage ground(1000, 1000, QImage::Format_RGB32);
+        ground.fill(Qt::black);
+        QImage picture(ground.size(), QImage::Format_RGB32);
+        picture.fill(Qt::red);
         QPainter p(&picture);
         text.draw(p, 0, 0, 1000, 1);
         p.end();
-        QCOMPARE(picture, untouched); // nothing drawn of the lines that wait
+        QCOMPARE(picture, ground); // nothing drawn of the lines that wait but the ground
         text.layOut(std::size_t(first), std::size_t(last),
                     deadlineMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(deadlineMs));
         QString got;
