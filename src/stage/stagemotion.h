@@ -42,6 +42,7 @@ public:
     void followThePad();
     // Hidden: no frames, the roll paused, the pad leads again.
     void stop();
+    // The place now, shown; the next frame asked for while something moves.
     void frame();
 
     // The stage's size, type size or look changed: laid out again at size, at the same place of the text.
