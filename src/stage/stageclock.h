@@ -21,9 +21,10 @@ public:
     // Timed by the motion's clock; the time is that of its roll over text; drawn for view, in settings' colours.
     StageClock(const StageMotion &motion, const StageText &text, const QWidget &view, const Stage::Settings &settings);
 
+    // The count and its figure, for what the stage says of itself.
     const CountIn &countIn() const { return m_countIn; }
     bool countingIn() const;
-    // For the settings' count-in, from now.
+    // The settings' count-in, from now; countedIn at its end.
     void startCountIn();
     void stopCountIn();
 
