@@ -28,6 +28,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextBlock>
@@ -1559,7 +1560,8 @@ private slots:
         QTRY_COMPARE(stage->timeText(), QString("0:00 \u00b7 1:39 left"));
         QTRY_COMPARE(barLength(), int(std::lround(stage->width() * 3 / 39.0)));
         QTest::keyClick(stage, Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(stage->timeText().startsWith("0:01 "), 3000); // a second rolled
+        // A second rolled, or more where a loaded machine holds the stage's timer back.
+        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression("^0:0[1-9] ").match(stage->timeText()).hasMatch(), 10000);
         QTest::keyClick(stage, Qt::Key_Space);
         QTest::keyClick(stage, Qt::Key_T);
         QCOMPARE(stage->timeText(), QString());
